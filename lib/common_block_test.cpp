@@ -326,7 +326,7 @@ CommonBlock Filled() {
 
   b.Ledger.BillToCode = "ABC   ";
   b.Ledger.StartDate = "990101";
-  b.Ledger.EndDate = std::string("99\0131", 6);
+  b.Ledger.EndDate = std::string("99\0" "131", 6);
 
   auto& r = b.Receipt;
   r.CustomerCode = "CUST01";
