@@ -195,8 +195,8 @@ TEST(SharedFile, WholeFileLockRefusesSecondStationUntilReleased) {
 
   EXPECT_EQ(mine.Lock().error().Number(), 70);
   EXPECT_FALSE(mine.locked());
-  EXPECT_EQ(mine.Read(1).error().Number(), 70);   // a reader waits out the update
-  EXPECT_EQ(mine.Read(9).error().Number(), 70);   // beyond the end as well
+  EXPECT_EQ(mine.Read(1).error().Number(), 70);  // a reader waits out the update
+  EXPECT_EQ(mine.Read(9).error().Number(), 70);  // beyond the end as well
   EXPECT_EQ(mine.Write(2, Rec('b')).error().Number(), 70);
   EXPECT_EQ(mine.Truncate(0).error().Number(), 70);
 
@@ -349,13 +349,13 @@ TEST(SharedFile, InterruptedReplaceLeavesTheOldOrTheNewFileWhole) {
     std::string old_file;
     for (int r = 0; r < 5; ++r) old_file += Rec('o');
     dir.Write("ARSALREP.RND", old_file);
-    Station rebuilder([&](Station&) {
-      return Rebuild(dir.File("ARSALREP.NEW"), dir.File("ARSALREP.RND"), at);
-    });
+    Station rebuilder(
+        [&](Station&) { return Rebuild(dir.File("ARSALREP.NEW"), dir.File("ARSALREP.RND"), at); });
     const int status = rebuilder.Wait();
     EXPECT_EQ(status, at == KillAt::kNever ? 0 : 128 + SIGKILL);
     ExpectOldOrNewWhole(dir);
-    const bool renamed = at == KillAt::kNever || at == KillAt::kRenamed || at == KillAt::kDirFlushed;
+    const bool renamed =
+        at == KillAt::kNever || at == KillAt::kRenamed || at == KillAt::kDirFlushed;
     EXPECT_EQ(dir.Read("ARSALREP.RND") == old_file, !renamed);
     // A reader opening the name after the kill gets a whole file and no lock left behind.
     SharedFile reader = OpenOrDie(dir.File("ARSALREP.RND"));
