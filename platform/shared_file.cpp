@@ -18,6 +18,8 @@ namespace {
 constexpr mode_t kFileMode = 0660;
 // Re-opens after which a file that keeps being replaced under us counts as in use.
 constexpr int kReopenAttempts = 8;
+// Bytes a forward scan reads under one shared lock.
+constexpr size_t kReadAheadBytes = 64 * 1024;
 
 DosCode CodeOf(int err) {
   switch (err) {
@@ -183,7 +185,11 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       locked_(std::exchange(other.locked_, false)),
       writable_(other.writable_),
       device_(other.device_),
-      inode_(other.inode_) {}
+      inode_(other.inode_),
+      ahead_(std::move(other.ahead_)),
+      ahead_first_(std::exchange(other.ahead_first_, 0)),
+      ahead_count_(std::exchange(other.ahead_count_, 0)),
+      last_read_(std::exchange(other.last_read_, 0)) {}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
   if (this != &other) {
@@ -198,6 +204,10 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     writable_ = other.writable_;
     device_ = other.device_;
     inode_ = other.inode_;
+    ahead_ = std::move(other.ahead_);
+    ahead_first_ = std::exchange(other.ahead_first_, 0);
+    ahead_count_ = std::exchange(other.ahead_count_, 0);
+    last_read_ = std::exchange(other.last_read_, 0);
   }
   return *this;
 }
@@ -209,6 +219,7 @@ void SharedFile::Release() {
   fd_ = -1;
   open_ = false;
   locked_ = false;
+  DropReadAhead();
 }
 
 Status SharedFile::OpenDescriptor(bool exclusive_create) {
@@ -280,6 +291,43 @@ Status SharedFile::CheckRecord(int64_t record) const {
   return {};
 }
 
+// Reads up to size bytes at offset under a shared lock on exactly those bytes (unless the
+// whole-file lock is held); *done gets the bytes there were.
+Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* done) {
+  // Without the whole-file lock, the shared lock waits out (70) a station that is writing these
+  // bytes: every writer holds a write lock on what it writes, so a report never reads half an
+  // update.
+  const bool short_lock = !locked_;
+  const auto length = static_cast<off_t>(size);
+  if (short_lock) {
+    if (const int err = LockRange(fd_, F_RDLCK, offset, length); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock record of", path_);
+    }
+  }
+  *done = 0;
+  int err = 0;
+  while (*done < size) {
+    const ssize_t n = pread(fd_, buffer + *done, size - *done, offset + static_cast<off_t>(*done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;  // past the end
+    *done += static_cast<size_t>(n);
+  }
+  if (short_lock) LockRange(fd_, F_UNLCK, offset, length);
+  if (err != 0) return ErrnoError(err, "read", path_);
+  return {};
+}
+
+void SharedFile::DropReadAhead() {
+  ahead_first_ = 0;
+  ahead_count_ = 0;
+  last_read_ = 0;
+}
+
 Status SharedFile::Read(int64_t record, std::span<char> out) {
   if (out.size() != static_cast<size_t>(record_length_)) {
     return MakeError(DosCode::kBadFileMode, "read buffer length for " + path_);
@@ -289,32 +337,38 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
     std::fill(out.begin(), out.end(), '\0');
     return {};
   }
-  const off_t offset = static_cast<off_t>(record - 1) * record_length_;
-  // Without the whole-file lock, a shared lock on the record's bytes waits out (70) a station
-  // that is writing it, so a report never reads half an update.
-  const bool short_lock = !locked_;
-  if (short_lock) {
-    if (const int err = LockRange(fd_, F_RDLCK, offset, record_length_); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock record of", path_);
+  const auto len = static_cast<size_t>(record_length_);
+  if (!locked_) {
+    // A forward scan reads a chunk of whole records under ONE shared lock over all of the
+    // chunk's bytes and serves the next records from it. Each record so served was read while
+    // no station was writing it (the same guarantee as a per-record lock), as the file stood an
+    // instant earlier: what a report reading without locks may see anyway. Only strictly
+    // forward reads are served, so a program that reads a record again sees the file as it is
+    // now; under the whole-file lock, and after any write, the buffer is not used.
+    const bool forward = last_read_ > 0 && record > last_read_;
+    if (forward && !(record >= ahead_first_ && record < ahead_first_ + ahead_count_) &&
+        record == last_read_ + 1) {
+      ahead_.resize(std::max(kReadAheadBytes / len, size_t{1}) * len);
+      size_t got = 0;
+      ahead_first_ = ahead_count_ = 0;
+      const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+      if (Status read = ReadBytes(offset, ahead_.data(), ahead_.size(), &got); !read) return read;
+      ahead_first_ = record;
+      ahead_count_ = static_cast<int64_t>(got / len);  // whole records only; the end reads direct
+    }
+    if (forward && record >= ahead_first_ && record < ahead_first_ + ahead_count_) {
+      const auto from = ahead_.begin() + static_cast<std::ptrdiff_t>(
+                                             static_cast<size_t>(record - ahead_first_) * len);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(len), out.begin());
+      last_read_ = record;
+      return {};
     }
   }
   size_t done = 0;
-  int err = 0;
-  while (done < out.size()) {
-    const ssize_t n =
-        pread(fd_, out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (n == 0) break;  // past the end
-    done += static_cast<size_t>(n);
-  }
-  if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
-  if (err != 0) return ErrnoError(err, "read", path_);
+  const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+  if (Status read = ReadBytes(offset, out.data(), out.size(), &done); !read) return read;
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), '\0');
+  last_read_ = locked_ ? 0 : record;
   return {};
 }
 
@@ -331,6 +385,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   if (Status valid = CheckRecord(record); !valid) return valid;
   if (fd_ < 0) return MakeError(DosCode::kFileNotFound, "write to missing " + path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+  DropReadAhead();
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -388,6 +443,7 @@ Status SharedFile::Truncate(int64_t records) {
   }
   if (fd_ < 0) return records == 0 ? Status{} : MakeError(DosCode::kFileNotFound, path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+  DropReadAhead();
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -411,6 +467,7 @@ Status SharedFile::Flush() {
 Status SharedFile::Lock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (locked_) return {};
+  DropReadAhead();
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     if (fd_ >= 0) {
       if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
@@ -441,6 +498,7 @@ Status SharedFile::Unlock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (!locked_) return {};
   locked_ = false;
+  DropReadAhead();
   if (fd_ >= 0) {
     if (const int err = LockRange(fd_, F_UNLCK, 0, kSentinelOffset); err != 0) {
       return ErrnoError(err, "unlock", path_);
@@ -454,6 +512,7 @@ Status SharedFile::Close() {
   const int fd = std::exchange(fd_, -1);
   open_ = false;
   locked_ = false;
+  DropReadAhead();
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
   return {};
 }

@@ -32,6 +32,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_error.h"
 
@@ -103,6 +104,8 @@ class SharedFile {
       : path_(std::move(path)), record_length_(record_length), mode_(mode), limit_(limit) {}
   Status OpenDescriptor(bool exclusive_create);
   Status CheckRecord(int64_t record) const;
+  Status ReadBytes(off_t offset, char* buffer, size_t size, size_t* done);
+  void DropReadAhead();
   void Release();
 
   std::string path_;
@@ -115,6 +118,11 @@ class SharedFile {
   bool writable_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // Read-ahead of a forward scan: records ahead_first_ .. ahead_first_ + ahead_count_ - 1.
+  std::vector<char> ahead_;
+  int64_t ahead_first_ = 0;
+  int64_t ahead_count_ = 0;
+  int64_t last_read_ = 0;  // last record read without the lock; 0: none
 };
 
 // Deletes a data or work file; 70 while another station has it open, 53 when it is missing.

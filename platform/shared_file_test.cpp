@@ -225,6 +225,45 @@ TEST(SharedFile, SecondOpenInOneProgramIsAnotherStation) {
   EXPECT_TRUE(first.Lock());
 }
 
+TEST(SharedFile, ForwardScanNeverReadsPastAnotherStationsLockAndRereadsSeeNewBytes) {
+  testing_support::TempDir dir;
+  std::string ten;
+  for (char c = '0'; c <= '9'; ++c) ten += Rec(c);
+  dir.Write("ARBKET.RND", ten);
+  SharedFile report = OpenOrDie(dir.File("ARBKET.RND"));
+  SharedFile update = OpenOrDie(dir.File("ARBKET.RND"));
+
+  // The scan's next chunk is read under a shared lock: while an update holds the file, 70.
+  ASSERT_EQ(*report.Read(1), Rec('0'));
+  ASSERT_TRUE(update.Lock());
+  EXPECT_EQ(report.Read(2).error().Number(), 70);
+  ASSERT_TRUE(update.Write(2, Rec('b')));
+  ASSERT_TRUE(update.Write(6, Rec('f')));
+  ASSERT_TRUE(update.Unlock());
+  EXPECT_EQ(*report.Read(2), Rec('b'));  // the whole update, once it is done
+  ASSERT_TRUE(update.Write(4, Rec('d')));  // written after the scan passed record 2
+  EXPECT_EQ(*report.Read(3), Rec('2'));
+  EXPECT_EQ(*report.Read(4), Rec('3'));  // as the file stood when the scan read its chunk
+  EXPECT_EQ(*report.Read(4), Rec('d'));  // a read again goes to the file
+  EXPECT_EQ(*report.Read(6), Rec('f'));
+
+  // Own writes and the whole-file lock always see the file itself.
+  ASSERT_EQ(*report.Read(7), Rec('6'));
+  ASSERT_EQ(*report.Read(8), Rec('7'));
+  ASSERT_TRUE(update.Write(9, Rec('i')));
+  ASSERT_TRUE(report.Lock());
+  EXPECT_EQ(*report.Read(9), Rec('i'));
+  ASSERT_TRUE(report.Write(10, Rec('j')));
+  ASSERT_TRUE(report.Unlock());
+  EXPECT_EQ(*report.Read(10), Rec('j'));
+  // Records appended after a chunk was read are not taken for "past the end".
+  ASSERT_EQ(*report.Read(1), Rec('0'));
+  ASSERT_EQ(*report.Read(2), Rec('b'));
+  ASSERT_TRUE(update.Write(11, Rec('k')));
+  for (int64_t r = 3; r <= 10; ++r) ASSERT_TRUE(report.Read(r));
+  EXPECT_EQ(*report.Read(11), Rec('k'));
+}
+
 TEST(SharedFile, HolderKilledWithSigkillFreesTheLock) {
   testing_support::TempDir dir;
   const std::string path = dir.File("ARCUSTS.RND");
