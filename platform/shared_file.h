@@ -85,7 +85,8 @@ class SharedFile {
   // Writes the file's data through to the disk.
   Status Flush();
 
-  // Whole-file lock; 70 while another station holds it or any record lock.
+  // Whole-file lock; 70 while another station holds it or any record lock. Reads under it go to
+  // the file itself. A must-exist file that is still missing locks nothing.
   Status Lock();
   Status Unlock();
   bool locked() const { return locked_; }
@@ -135,7 +136,8 @@ enum class ReplaceStep { kNewFileFlushed, kOldFileHeld, kRenamed, kDirectoryFlus
 
 // Puts the rebuilt file new_path (written whole) in place of data_path in one step: flushed to
 // disk, refused (70) while another station has the data file open, renamed over it, the directory
-// flushed. A missing data file is simply created by the rename.
+// flushed. A missing data file is simply created by the rename. The rebuilder closes the new file
+// first: a new file still open anywhere is refused (70) as well.
 Status ReplaceFile(const std::string& new_path, const std::string& data_path,
                    const std::function<void(ReplaceStep)>& reached = {});
 

@@ -240,7 +240,7 @@ TEST(SharedFile, ForwardScanNeverReadsPastAnotherStationsLockAndRereadsSeeNewByt
   ASSERT_TRUE(update.Write(2, Rec('b')));
   ASSERT_TRUE(update.Write(6, Rec('f')));
   ASSERT_TRUE(update.Unlock());
-  EXPECT_EQ(*report.Read(2), Rec('b'));  // the whole update, once it is done
+  EXPECT_EQ(*report.Read(2), Rec('b'));    // the whole update, once it is done
   ASSERT_TRUE(update.Write(4, Rec('d')));  // written after the scan passed record 2
   EXPECT_EQ(*report.Read(3), Rec('2'));
   EXPECT_EQ(*report.Read(4), Rec('3'));  // as the file stood when the scan read its chunk
