@@ -1,0 +1,575 @@
+// Shared record files, their locks, and delete, rename and replace with the sentinel check.
+#include "platform/shared_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Data and work files are shared by the login names of one group, whatever their umask.
+constexpr mode_t kFileMode = 0660;
+// Re-opens after which a file that keeps being replaced under us counts as in use.
+constexpr int kReopenAttempts = 8;
+// Bytes a forward scan reads under one shared lock.
+constexpr size_t kReadAheadBytes = 64 * 1024;
+
+DosCode CodeOf(int err) {
+  switch (err) {
+    case ENOENT:
+      return DosCode::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return DosCode::kPathNotFound;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return DosCode::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return DosCode::kPathFileAccess;
+    case EAGAIN:
+    case EBUSY:
+      return DosCode::kPermissionDenied;
+    case EMFILE:
+    case ENFILE:
+      return DosCode::kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return DosCode::kBadFileName;
+    case EEXIST:
+    case ENOTEMPTY:
+      return DosCode::kFileAlreadyExists;
+    case EXDEV:
+      return DosCode::kRenameAcrossDisks;
+    case EBADF:
+      return DosCode::kBadFileNumber;
+    case ENXIO:
+    case ENODEV:
+      return DosCode::kDeviceUnavailable;
+    default:
+      return DosCode::kDeviceIoError;  // EIO and anything unexpected
+  }
+}
+
+DosError ErrnoError(int err, const std::string& what, const std::string& path) {
+  return MakeError(CodeOf(err), what + " " + path + ": " + std::strerror(err));
+}
+
+DosError InUse(const std::string& path) {
+  return MakeError(DosCode::kPermissionDenied, "locked by another station: " + path);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A missing file in a missing directory is "path not found", not "file not found".
+DosError MissingError(int err, const std::string& what, const std::string& path) {
+  if (err == ENOENT) {
+    struct stat dir {};
+    if (stat(DirectoryOf(path).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) {
+      return MakeError(DosCode::kPathNotFound, what + " " + path + ": no such directory");
+    }
+  }
+  return ErrnoError(err, what, path);
+}
+
+// One non-blocking open-file-description lock move. OFD locks, not process (F_SETLK) locks: a
+// process lock is dropped when the process closes ANY descriptor of the file, and two opens in one
+// program would not exclude each other. Returns 0 or the errno.
+int LockRange(int fd, short type, off_t start, off_t length) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  lock.l_pid = 0;  // required for OFD locks
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+bool IsConflict(int err) { return err == EAGAIN || err == EACCES; }
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens path for a delete, rename or replace and takes its sentinel exclusively: refused while
+// any other descriptor (another station, or another open of this program) has the file open.
+Result<int> HoldExclusively(const std::string& path, const char* what) {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return MissingError(errno, what, path);
+    const int err = LockRange(fd, F_WRLCK, kSentinelOffset, 1);
+    if (err != 0) {
+      close(fd);
+      if (IsConflict(err)) return InUse(path);
+      return ErrnoError(err, what, path);
+    }
+    if (SameFile(fd, path)) return fd;
+    close(fd);  // replaced between open and lock: look again
+  }
+  return InUse(path);
+}
+
+Status FlushDirectory(const std::string& path) {
+  const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return ErrnoError(errno, "open directory of", path);
+  const int rc = fsync(dir);
+  const int err = errno;
+  close(dir);
+  // Some file systems cannot flush a directory; the rename is done all the same.
+  if (rc != 0 && err != EINVAL && err != EROFS) return ErrnoError(err, "flush directory of", path);
+  return {};
+}
+
+}  // namespace
+
+Result<SharedFile> SharedFile::Open(std::string host_path, int record_length, OpenMode mode,
+                                    RecordLimit limit) {
+  if (record_length <= 0) return MakeError(DosCode::kBadFileMode, "record length");
+  SharedFile file(std::move(host_path), record_length, mode, limit);
+  if (Status opened = file.OpenDescriptor(false); !opened) return opened.error();
+  return file;
+}
+
+Result<SharedFile> SharedFile::CreateExclusive(std::string host_path, int record_length,
+                                               RecordLimit limit) {
+  if (record_length <= 0) return MakeError(DosCode::kBadFileMode, "record length");
+  SharedFile file(std::move(host_path), record_length, OpenMode::kCreate, limit);
+  if (Status opened = file.OpenDescriptor(true); !opened) return opened.error();
+  return file;
+}
+
+SharedFile::SharedFile(SharedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      record_length_(other.record_length_),
+      mode_(other.mode_),
+      limit_(other.limit_),
+      fd_(std::exchange(other.fd_, -1)),
+      open_(std::exchange(other.open_, false)),
+      locked_(std::exchange(other.locked_, false)),
+      writable_(other.writable_),
+      device_(other.device_),
+      inode_(other.inode_),
+      ahead_(std::move(other.ahead_)),
+      ahead_first_(std::exchange(other.ahead_first_, 0)),
+      ahead_count_(std::exchange(other.ahead_count_, 0)),
+      last_read_(std::exchange(other.last_read_, 0)) {}
+
+SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    path_ = std::move(other.path_);
+    record_length_ = other.record_length_;
+    mode_ = other.mode_;
+    limit_ = other.limit_;
+    fd_ = std::exchange(other.fd_, -1);
+    open_ = std::exchange(other.open_, false);
+    locked_ = std::exchange(other.locked_, false);
+    writable_ = other.writable_;
+    device_ = other.device_;
+    inode_ = other.inode_;
+    ahead_ = std::move(other.ahead_);
+    ahead_first_ = std::exchange(other.ahead_first_, 0);
+    ahead_count_ = std::exchange(other.ahead_count_, 0);
+    last_read_ = std::exchange(other.last_read_, 0);
+  }
+  return *this;
+}
+
+SharedFile::~SharedFile() { Release(); }
+
+void SharedFile::Release() {
+  if (fd_ >= 0) close(fd_);  // closing drops every lock of the descriptor
+  fd_ = -1;
+  open_ = false;
+  locked_ = false;
+  DropReadAhead();
+}
+
+Status SharedFile::OpenDescriptor(bool exclusive_create) {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    bool created = false;
+    writable_ = true;
+    int fd = -1;
+    if (exclusive_create) {
+      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+      if (fd < 0) return MissingError(errno, "create", path_);
+      created = true;
+    } else {
+      fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // A file this user may only read still serves reports; writes and locks report 75.
+        fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        writable_ = false;
+      }
+      if (fd < 0 && errno == ENOENT) {
+        if (mode_ == OpenMode::kMustExist) {
+          DosError missing = MissingError(ENOENT, "open", path_);
+          if (missing.code == DosCode::kPathNotFound) return missing;
+          open_ = true;  // absent: counts as empty, nothing created
+          return {};
+        }
+        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        if (fd < 0 && errno == EEXIST) continue;  // another station created it first
+        created = fd >= 0;
+      }
+      if (fd < 0) return MissingError(errno, "open", path_);
+    }
+    // The umask may have taken the group's bits away.
+    if (created && fchmod(fd, kFileMode) != 0) {
+      const int err = errno;
+      close(fd);
+      return ErrnoError(err, "set mode of", path_);
+    }
+    // The sentinel, shared: this open now refuses other stations' delete, rename and replace.
+    if (const int err = LockRange(fd, F_RDLCK, kSentinelOffset, 1); err != 0) {
+      close(fd);
+      if (IsConflict(err)) return InUse(path_);  // being deleted or replaced right now
+      return ErrnoError(err, "open", path_);
+    }
+    struct stat held {};
+    if (fstat(fd, &held) != 0 || !SameFile(fd, path_)) {
+      close(fd);  // replaced between open and sentinel: open what the name names now
+      continue;
+    }
+    if (!S_ISREG(held.st_mode)) {
+      close(fd);
+      return MakeError(DosCode::kBadFileName, "not a regular file: " + path_);
+    }
+    fd_ = fd;
+    device_ = held.st_dev;
+    inode_ = held.st_ino;
+    open_ = true;
+    return {};
+  }
+  return InUse(path_);
+}
+
+Status SharedFile::CheckRecord(int64_t record) const {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (record < 1 || (limit_ == RecordLimit::k16Bit && record > kMaxRecord16) ||
+      (record - 1) * record_length_ + record_length_ > kSentinelOffset) {
+    return MakeError(DosCode::kBadRecordNumber,
+                     "record " + std::to_string(record) + " of " + path_);
+  }
+  return {};
+}
+
+// Reads up to size bytes at offset under a shared lock on exactly those bytes (unless the
+// whole-file lock is held); *done gets the bytes there were.
+Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* done) {
+  // Without the whole-file lock, the shared lock waits out (70) a station that is writing these
+  // bytes: every writer holds a write lock on what it writes, so a report never reads half an
+  // update.
+  const bool short_lock = !locked_;
+  const auto length = static_cast<off_t>(size);
+  if (short_lock) {
+    if (const int err = LockRange(fd_, F_RDLCK, offset, length); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock record of", path_);
+    }
+  }
+  *done = 0;
+  int err = 0;
+  while (*done < size) {
+    const ssize_t n = pread(fd_, buffer + *done, size - *done, offset + static_cast<off_t>(*done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;  // past the end
+    *done += static_cast<size_t>(n);
+  }
+  if (short_lock) LockRange(fd_, F_UNLCK, offset, length);
+  if (err != 0) return ErrnoError(err, "read", path_);
+  return {};
+}
+
+void SharedFile::DropReadAhead() {
+  ahead_first_ = 0;
+  ahead_count_ = 0;
+  last_read_ = 0;
+}
+
+Status SharedFile::Read(int64_t record, std::span<char> out) {
+  if (out.size() != static_cast<size_t>(record_length_)) {
+    return MakeError(DosCode::kBadFileMode, "read buffer length for " + path_);
+  }
+  if (Status valid = CheckRecord(record); !valid) return valid;
+  if (fd_ < 0) {
+    std::fill(out.begin(), out.end(), '\0');
+    return {};
+  }
+  const auto len = static_cast<size_t>(record_length_);
+  if (!locked_) {
+    // A forward scan reads a chunk of whole records under ONE shared lock over all of the
+    // chunk's bytes and serves the next records from it. Each record so served was read while
+    // no station was writing it (the same guarantee as a per-record lock), as the file stood an
+    // instant earlier: what a report reading without locks may see anyway. Only strictly
+    // forward reads are served, so a program that reads a record again sees the file as it is
+    // now; under the whole-file lock, and after any write, the buffer is not used.
+    const bool forward = last_read_ > 0 && record > last_read_;
+    if (forward && !(record >= ahead_first_ && record < ahead_first_ + ahead_count_) &&
+        record == last_read_ + 1) {
+      ahead_.resize(std::max(kReadAheadBytes / len, size_t{1}) * len);
+      size_t got = 0;
+      ahead_first_ = ahead_count_ = 0;
+      const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+      if (Status read = ReadBytes(offset, ahead_.data(), ahead_.size(), &got); !read) return read;
+      ahead_first_ = record;
+      ahead_count_ = static_cast<int64_t>(got / len);  // whole records only; the end reads direct
+    }
+    if (forward && record >= ahead_first_ && record < ahead_first_ + ahead_count_) {
+      const auto from = ahead_.begin() + static_cast<std::ptrdiff_t>(
+                                             static_cast<size_t>(record - ahead_first_) * len);
+      std::copy(from, from + static_cast<std::ptrdiff_t>(len), out.begin());
+      last_read_ = record;
+      return {};
+    }
+  }
+  size_t done = 0;
+  const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+  if (Status read = ReadBytes(offset, out.data(), out.size(), &done); !read) return read;
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), '\0');
+  last_read_ = locked_ ? 0 : record;
+  return {};
+}
+
+Result<std::string> SharedFile::Read(int64_t record) {
+  std::string bytes(static_cast<size_t>(record_length_), '\0');
+  if (Status read = Read(record, std::span<char>(bytes)); !read) return read.error();
+  return bytes;
+}
+
+Status SharedFile::Write(int64_t record, std::string_view bytes) {
+  if (bytes.size() != static_cast<size_t>(record_length_)) {
+    return MakeError(DosCode::kBadFileMode, "record length written to " + path_);
+  }
+  if (Status valid = CheckRecord(record); !valid) return valid;
+  if (fd_ < 0) return MakeError(DosCode::kFileNotFound, "write to missing " + path_);
+  if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+  DropReadAhead();
+  const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+  const bool short_lock = !locked_;
+  if (short_lock) {
+    if (const int err = LockRange(fd_, F_WRLCK, offset, record_length_); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock record of", path_);
+    }
+  }
+  struct stat before {};
+  int err = fstat(fd_, &before) == 0 ? 0 : errno;
+  size_t done = 0;
+  while (err == 0 && done < bytes.size()) {
+    const ssize_t n =
+        pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+    } else if (n == 0) {
+      err = ENOSPC;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (err != 0 && done > 0 && before.st_size < offset + record_length_) {
+    // A full disk took part of an appended record: cut it off again, so the file ends with its
+    // last whole record as before. Only when nothing beyond our record was written meanwhile.
+    struct stat after {};
+    if (fstat(fd_, &after) == 0 && after.st_size <= offset + record_length_) {
+      if (ftruncate(fd_, before.st_size) != 0) err = EIO;
+    }
+  }
+  if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
+  if (err != 0) return ErrnoError(err, "write", path_);
+  return {};
+}
+
+Result<int64_t> SharedFile::LengthBytes() const {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (fd_ < 0) return int64_t{0};
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return ErrnoError(errno, "length of", path_);
+  return static_cast<int64_t>(info.st_size);
+}
+
+Result<int64_t> SharedFile::RecordCount() const {
+  Result<int64_t> bytes = LengthBytes();
+  if (!bytes) return bytes;
+  return (*bytes + record_length_ - 1) / record_length_;
+}
+
+Status SharedFile::Truncate(int64_t records) {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (records < 0 || (limit_ == RecordLimit::k16Bit && records > kMaxRecord16)) {
+    return MakeError(DosCode::kBadRecordNumber, "truncate " + path_);
+  }
+  if (fd_ < 0) return records == 0 ? Status{} : MakeError(DosCode::kFileNotFound, path_);
+  if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+  DropReadAhead();
+  const off_t keep = static_cast<off_t>(records) * record_length_;
+  const bool short_lock = !locked_;
+  if (short_lock) {
+    if (const int err = LockRange(fd_, F_WRLCK, keep, kSentinelOffset - keep); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock", path_);
+    }
+  }
+  const int err = ftruncate(fd_, keep) == 0 ? 0 : errno;
+  if (short_lock) LockRange(fd_, F_UNLCK, keep, kSentinelOffset - keep);
+  if (err != 0) return ErrnoError(err, "truncate", path_);
+  return {};
+}
+
+Status SharedFile::Flush() {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (fd_ >= 0 && fsync(fd_) != 0) return ErrnoError(errno, "flush", path_);
+  return {};
+}
+
+Status SharedFile::Lock() {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (locked_) return {};
+  DropReadAhead();
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    if (fd_ >= 0) {
+      if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+      // The records' bytes only: the sentinel stays shared, so holding the lock does not look
+      // like "open elsewhere" to anyone, and other stations' opens keep working.
+      if (const int err = LockRange(fd_, F_WRLCK, 0, kSentinelOffset); err != 0) {
+        if (IsConflict(err)) return InUse(path_);
+        return ErrnoError(err, "lock", path_);
+      }
+    }
+    struct stat named {};
+    const bool exists = stat(path_.c_str(), &named) == 0;
+    const bool same =
+        fd_ >= 0 ? exists && named.st_dev == device_ && named.st_ino == inode_ : !exists;
+    if (same) {
+      locked_ = true;
+      return {};
+    }
+    // Another station replaced (or created, or removed) the file since we opened it: what we
+    // hold is no longer the data file. Open what the name names now and lock that.
+    Release();
+    if (Status reopened = OpenDescriptor(false); !reopened) return reopened;
+  }
+  return InUse(path_);
+}
+
+Status SharedFile::Unlock() {
+  if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (!locked_) return {};
+  locked_ = false;
+  DropReadAhead();
+  if (fd_ >= 0) {
+    if (const int err = LockRange(fd_, F_UNLCK, 0, kSentinelOffset); err != 0) {
+      return ErrnoError(err, "unlock", path_);
+    }
+  }
+  return {};
+}
+
+Status SharedFile::Close() {
+  if (!open_) return {};
+  const int fd = std::exchange(fd_, -1);
+  open_ = false;
+  locked_ = false;
+  DropReadAhead();
+  if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
+  return {};
+}
+
+Status DeleteFile(const std::string& host_path) {
+  Result<int> held = HoldExclusively(host_path, "delete");
+  if (!held) return held.error();
+  Descriptor fd(*held);
+  if (unlink(host_path.c_str()) != 0) return ErrnoError(errno, "delete", host_path);
+  return {};
+}
+
+Status RenameFile(const std::string& from, const std::string& to) {
+  Result<int> held = HoldExclusively(from, "rename");
+  if (!held) return held.error();
+  Descriptor fd(*held);
+  // DOS never renamed over an existing file.
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return ErrnoError(errno, "rename to " + to, from);
+    // A file system without RENAME_NOREPLACE: link + unlink refuses an existing name as well.
+    if (link(from.c_str(), to.c_str()) != 0) return ErrnoError(errno, "rename to " + to, from);
+    if (unlink(from.c_str()) != 0) return ErrnoError(errno, "rename", from);
+  }
+  return FlushDirectory(to);
+}
+
+Status ReplaceFile(const std::string& new_path, const std::string& data_path,
+                   const std::function<void(ReplaceStep)>& reached) {
+  const auto step = [&](ReplaceStep s) {
+    if (reached) reached(s);
+  };
+  // The rebuilt file: nobody else may still be writing it, and it is on disk before its name is.
+  Result<int> rebuilt = HoldExclusively(new_path, "replace with");
+  if (!rebuilt) return rebuilt.error();
+  Descriptor new_fd(*rebuilt);
+  if (fsync(new_fd.get()) != 0) return ErrnoError(errno, "flush", new_path);
+  step(ReplaceStep::kNewFileFlushed);
+
+  // The old file, held exclusively through the rename: no station can open it in between and be
+  // left holding a file that no longer has the name.
+  Descriptor old_fd;
+  if (Result<int> old = HoldExclusively(data_path, "replace"); old) {
+    old_fd.reset(*old);
+  } else if (old.error().code != DosCode::kFileNotFound) {
+    return old.error();
+  }
+  step(ReplaceStep::kOldFileHeld);
+
+  // One step: the name always names either the whole old file or the whole new one (a delete and
+  // a rename would leave a moment without the file, and a crash there would lose it).
+  if (rename(new_path.c_str(), data_path.c_str()) != 0) {
+    return ErrnoError(errno, "replace " + data_path + " with", new_path);
+  }
+  step(ReplaceStep::kRenamed);
+  if (Status flushed = FlushDirectory(data_path); !flushed) return flushed;
+  step(ReplaceStep::kDirectoryFlushed);
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+// Shared files of fixed-length records: what the programs asked of DOS's files and network locks,
+// on one data directory that several stations use at once.
+//
+// Byte layout of the locks on every data file (open-file-description locks, so that two opens in
+// one process are two stations, as two workstations were, and a lock ends with its descriptor or
+// its process, never earlier):
+//
+//   [0, kSentinelOffset)   the records' bytes. The whole-file lock: exclusive over all of it.
+//                          A station without it reads under a short shared lock on one record's
+//                          bytes and writes under a short exclusive one.
+//   kSentinelOffset, 1     the sentinel: shared by every open descriptor; delete, rename and
+//                          replace take it exclusively, so they are refused while anyone else has
+//                          the file open.
+//
+// Lock states of one SharedFile (every move is non-blocking; a conflict is error 70 and the
+// caller's retry point, Recover(), does the waiting):
+//
+//   closed --Open()--> open (sentinel shared) --Lock()--> locked --Unlock()--> open
+//                        |  ^                                |
+//                        |  +--- re-open when the path ------+  (Lock() notices another station
+//                        |       names another file             replaced the file)
+//                        +--Close()--> closed
+//
+// Record numbers are 1-based; a read past the end gives zero bytes. Failures carry the DOS error
+// numbers of dos_error.h.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+// Far beyond any record: 32,767 records of the longest record stay below 2^32.
+inline constexpr off_t kSentinelOffset = off_t{1} << 40;
+
+enum class OpenMode {
+  kCreate,     // a missing file is created (empty)
+  kMustExist,  // a missing file counts as empty and nothing is created (other modules' files)
+};
+
+enum class RecordLimit {
+  k16Bit,  // record numbers are stored as 16-bit: above 32,767 is a bad record number (63)
+  kNone,   // no limit beyond the sentinel
+};
+
+inline constexpr int64_t kMaxRecord16 = 32767;
+
+class SharedFile {
+ public:
+  // Opens host_path shared for records of record_length bytes.
+  static Result<SharedFile> Open(std::string host_path, int record_length,
+                                 OpenMode mode = OpenMode::kCreate,
+                                 RecordLimit limit = RecordLimit::k16Bit);
+  // Creates a work file that must not exist yet: "already exists" (58) lets the caller take the
+  // next stamp.
+  static Result<SharedFile> CreateExclusive(std::string host_path, int record_length,
+                                            RecordLimit limit = RecordLimit::k16Bit);
+
+  SharedFile(SharedFile&& other) noexcept;
+  SharedFile& operator=(SharedFile&& other) noexcept;
+  SharedFile(const SharedFile&) = delete;
+  SharedFile& operator=(const SharedFile&) = delete;
+  ~SharedFile();
+
+  // Record n into out (record_length bytes); past the end zero bytes, a short last record
+  // zero-filled.
+  Status Read(int64_t record, std::span<char> out);
+  Result<std::string> Read(int64_t record);
+  // Writes record n (exactly record_length bytes). On a full disk (61) the file keeps its length.
+  Status Write(int64_t record, std::string_view bytes);
+
+  Result<int64_t> LengthBytes() const;
+  // Records the file holds; a short last record counts.
+  Result<int64_t> RecordCount() const;
+  // Cuts the file to its first `records` records.
+  Status Truncate(int64_t records);
+  // Writes the file's data through to the disk.
+  Status Flush();
+
+  // Whole-file lock; 70 while another station holds it or any record lock. Reads under it go to
+  // the file itself. A must-exist file that is still missing locks nothing.
+  Status Lock();
+  Status Unlock();
+  bool locked() const { return locked_; }
+
+  // Closes (and so unlocks) the file. Also done by the destructor.
+  Status Close();
+
+  bool is_open() const { return open_; }
+  // A must-exist file that was missing: reads give zeros, writes 53.
+  bool absent() const { return open_ && fd_ < 0; }
+  const std::string& path() const { return path_; }
+  int record_length() const { return record_length_; }
+
+ private:
+  SharedFile(std::string path, int record_length, OpenMode mode, RecordLimit limit)
+      : path_(std::move(path)), record_length_(record_length), mode_(mode), limit_(limit) {}
+  Status OpenDescriptor(bool exclusive_create);
+  Status CheckRecord(int64_t record) const;
+  Status ReadBytes(off_t offset, char* buffer, size_t size, size_t* done);
+  void DropReadAhead();
+  void Release();
+
+  std::string path_;
+  int record_length_ = 0;
+  OpenMode mode_ = OpenMode::kCreate;
+  RecordLimit limit_ = RecordLimit::k16Bit;
+  int fd_ = -1;
+  bool open_ = false;
+  bool locked_ = false;
+  bool writable_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  // Read-ahead of a forward scan: records ahead_first_ .. ahead_first_ + ahead_count_ - 1.
+  std::vector<char> ahead_;
+  int64_t ahead_first_ = 0;
+  int64_t ahead_count_ = 0;
+  int64_t last_read_ = 0;  // last record read without the lock; 0: none
+};
+
+// Deletes a data or work file; 70 while another station has it open, 53 when it is missing.
+Status DeleteFile(const std::string& host_path);
+// Renames a file (never over an existing one: 58); 70 while another station has it open.
+Status RenameFile(const std::string& from, const std::string& to);
+
+// The steps of ReplaceFile, for tests that stop the rebuilder between them.
+enum class ReplaceStep { kNewFileFlushed, kOldFileHeld, kRenamed, kDirectoryFlushed };
+
+// Puts the rebuilt file new_path (written whole) in place of data_path in one step: flushed to
+// disk, refused (70) while another station has the data file open, renamed over it, the directory
+// flushed. A missing data file is simply created by the rename. The rebuilder closes the new file
+// first: a new file still open anywhere is refused (70) as well.
+Status ReplaceFile(const std::string& new_path, const std::string& data_path,
+                   const std::function<void(ReplaceStep)>& reached = {});
+
+}  // namespace platform
