@@ -24,8 +24,11 @@ inline const std::string kF1 = Extended(';'), kF2 = Extended('<'), kF3 = Extende
                          kF10 = Extended('D');
 inline const std::string kHome = Extended('G'), kUp = Extended('H'), kPageUp = Extended('I'),
                          kLeft = Extended('K'), kRight = Extended('M'), kEnd = Extended('O'),
-                         kDown = Extended('P'), kPageDown = Extended('Q'),
-                         kInsert = Extended('R'), kDelete = Extended('S');
+                         kDown = Extended('P'), kPageDown = Extended('Q'), kInsert = Extended('R'),
+                         kDelete = Extended('S');
+// What an escape sequence or a byte that no key of the PC keyboard sends becomes: one key, so
+// that its bytes never reach a program as typed characters, and one that no program knows.
+inline const std::string kUnknown = Extended('\xff');
 }  // namespace keys
 
 class Keyboard {
