@@ -52,8 +52,10 @@ std::string CentredText(std::string_view t);
 // ("" gives "..", "9301" gives "93.01.01").
 std::string DottedDate(std::string_view d);
 
-// The stored rule: yy is 1900 + yy, so 00 is not a leap year. Kept for the stored behaviour that
-// relies on it (the date checks of the fiscal calendar take it as they always did).
+// The stored rule: yy is 1900 + yy, so 00 is not a leap year. Kept as it always was, since
+// stored results may rest on it. It differs from IsLeapYearOfDate only for 00, which the date
+// entry never accepts (years 11 to 99); code that decides the leap year of a present-day date
+// (words, weekdays, day counts) uses IsLeapYearOfDate, so that 2000 counts as one.
 bool IsLeapYear(int16_t yy);
 
 // The century of a present-day two-digit year: 50-99 are 19yy, 00-49 are 20yy. The date entry
