@@ -56,6 +56,9 @@ inline constexpr int64_t kMaxRecord16 = 32767;
 class SharedFile {
  public:
   // Opens host_path shared for records of record_length bytes.
+  // A closed file; Open() gives an open one.
+  SharedFile() = default;
+
   static Result<SharedFile> Open(std::string host_path, int record_length,
                                  OpenMode mode = OpenMode::kCreate,
                                  RecordLimit limit = RecordLimit::k16Bit);

@@ -1,0 +1,103 @@
+// The program's data files: each opened shared by its open routine from a base name (ARCUSTS ->
+// the data directory's ARCUSTS.RND), every read, write and lock run through the retry point, so
+// a lock held by another station becomes the error handler's wait and question and any other
+// failure its report. Every open file is known to CloseAllFiles, which runs before a hand-over.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "lib/record_view.h"
+#include "platform/shared_file.h"
+
+namespace lib {
+
+// What CloseAllFiles closes: data files and the report channel.
+class OpenFile {
+ public:
+  OpenFile();
+  virtual ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  virtual void CloseForHandOver() = 0;
+};
+
+// Closes every open file of the program (data files and the report channel).
+void CloseAllFiles();
+
+enum class FileKind { kData, kWork };
+
+class DataFile final : public OpenFile {
+ public:
+  DataFile() = default;
+  ~DataFile() override;
+
+  // Opens NAME.RND (or NAME.NEW for a work file) of the data directory. A must-exist file that
+  // is missing counts as empty and is not created (files of modules not installed).
+  void Open(std::string_view name, int record_length,
+            platform::OpenMode mode = platform::OpenMode::kCreate, FileKind kind = FileKind::kData,
+            std::source_location where = std::source_location::current());
+  // Creates a work file that must not exist; false when it does (take the next stamp).
+  bool CreateWork(std::string_view name, int record_length,
+                  std::source_location where = std::source_location::current());
+  bool IsOpen() const { return file_.is_open(); }
+  const std::string& Name() const { return name_; }
+  const std::string& HostPath() const { return file_.path(); }
+  int RecordLength() const { return file_.record_length(); }
+
+  // Record n (1-based); past the end an all-zero record.
+  RecordView Read(int64_t record, std::source_location where = std::source_location::current());
+  void Write(int64_t record, const RecordView& bytes,
+             std::source_location where = std::source_location::current());
+  // Records the file holds (a file of length 0 holds none).
+  int64_t RecordCount(std::source_location where = std::source_location::current());
+  void Truncate(int64_t records, std::source_location where = std::source_location::current());
+  void Flush(std::source_location where = std::source_location::current());
+
+  // The whole-file lock of an update; the wait for another station's lock is the error
+  // handler's. After it the file is the one the name holds now (another station may have
+  // replaced it).
+  void Lock(std::source_location where = std::source_location::current());
+  void Unlock(std::source_location where = std::source_location::current());
+  bool IsLocked() const { return file_.locked(); }
+  // Unlocks, closes and opens the file again, so the next read sees other stations' writes.
+  void ReopenAfterWrite(std::source_location where = std::source_location::current());
+  void Close();
+
+  void CloseForHandOver() override { Close(); }
+
+ private:
+  std::string name_;
+  FileKind kind_ = FileKind::kData;
+  platform::OpenMode mode_ = platform::OpenMode::kCreate;
+  platform::SharedFile file_;
+};
+
+// The frame's names for the update discipline.
+inline void WholeFileLock(DataFile& file,
+                          std::source_location where = std::source_location::current()) {
+  file.Lock(where);
+}
+inline void ReopenAfterWrite(DataFile& file,
+                             std::source_location where = std::source_location::current()) {
+  file.ReopenAfterWrite(where);
+}
+
+// Host paths of a data file (NAME.RND) and a work file (NAME.NEW) of the data directory.
+std::string DataFileHostPath(std::string_view name,
+                             std::source_location where = std::source_location::current());
+std::string WorkFileHostPath(std::string_view name,
+                             std::source_location where = std::source_location::current());
+
+// Removes a work file; a missing one is no error, and one that another station has open is left
+// to that station.
+void RemoveWorkFile(std::string_view name,
+                    std::source_location where = std::source_location::current());
+// Puts the rebuilt NAME.NEW in place of NAME.RND in one step (refused while others have it open:
+// the error handler's wait).
+void ReplaceDataFile(std::string_view name,
+                     std::source_location where = std::source_location::current());
+
+}  // namespace lib
