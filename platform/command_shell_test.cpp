@@ -129,9 +129,9 @@ TEST_F(CommandShellTest, InteractiveShellRunsWithTheTerminalLentAndTakenBack) {
 }
 
 TEST_F(CommandShellTest, ShellThatCannotStartIsAnErrorAndTheTerminalComesBack) {
-  Executable("broken", std::string("\x7f"
-                                   "ELF not a program",
-                                   20));
+  Executable("broken",
+             "\x7f"
+             "ELF, but not a program");
   setenv("SHELL", dir_.File("broken").c_str(), 1);
   Result<int> status = RunInteractiveShell(Loan());
   ASSERT_FALSE(status.ok());
