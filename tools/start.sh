@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the system from a build directory on a data directory of its own.
 set -eu
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 data=${2:-$PWD/data}
 mkdir -p "$data"
-if [ -x "$build/suite/KESTOVAN" ]; then
-  cd "$data" && exec "$OLDPWD/$build/suite/KESTOVAN"
+if [ -x "$build/bin/KESTOVAN" ]; then
+  cd "$data" && exec "$build/bin/KESTOVAN"
 fi
+# Until the suite's start program exists: the console and keyboard demo.
 exec "$build/platform/keydemo"
