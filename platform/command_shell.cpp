@@ -1,5 +1,6 @@
 // The command interpreter on Linux: the shell runs as a child with the program's terminal, and
 // the program waits for it as DOS's SHELL did.
+#include "platform/child_signals.h"
 #include "platform/command_shell.h"
 
 #include <fcntl.h>
@@ -73,16 +74,7 @@ Result<int> RunChild(const std::string& path, std::vector<std::string> arguments
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
-    sigaddset(&defaults, s);
-  }
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  InitChildAttributes(&attributes);
 
   const bool foreground = isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp();
   if (terminal.suspend) terminal.suspend();

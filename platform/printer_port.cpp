@@ -1,4 +1,5 @@
 // Printer ports on Linux: the port map, and the three real destinations behind one writer.
+#include "platform/child_signals.h"
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
@@ -301,16 +302,7 @@ Result<std::unique_ptr<PrinterOutput::Sink>> OpenCommand(PrinterPortName port,
   }
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
-    sigaddset(&defaults, s);
-  }
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  InitChildAttributes(&attributes);
 
   std::string shell = "/bin/sh", name = "sh", dash_c = "-c", line = command;
   char* argv[] = {name.data(), dash_c.data(), line.data(), nullptr};
