@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <initializer_list>
+
 namespace platform {
 
 // Initialises attributes (the caller destroys them with posix_spawnattr_destroy).
