@@ -61,7 +61,7 @@ std::weak_ordering CompareText(std::string_view a, std::string_view b) {
 double NumberKey(std::string_view element, int start, int length) {
   char bytes[8] = {};
   const std::string_view key = KeyOf(element, start, std::min(length, 8));
-  std::memcpy(bytes, key.data(), key.size());
+  if (!key.empty()) std::memcpy(bytes, key.data(), key.size());
   return LoadDouble(bytes);
 }
 

@@ -83,9 +83,9 @@ void PutText(int row, int column, const std::string& text) {
       std::string_view(text).substr(skip, static_cast<std::size_t>(kScreenColumns - column + 1)));
 }
 
-// Continues on the cursor's row; nothing once the row is full.
-void PutHere(const std::string& text, int& column) {
-  PutText(platform::TheConsole().CursorRow(), column, text);
+// Continues a row from column, which moves on by the text's length even past the edge.
+void PutNext(int row, int& column, const std::string& text) {
+  PutText(row, column, text);
   column += static_cast<int>(text.size());
 }
 
@@ -155,19 +155,19 @@ void DrawHeadingLine(int head_count, const std::vector<std::string>& heads,
     // BASIC's whole part; headings too wide for the row get no gap at all.
     const int gap = std::max(0, (77 - total) / (head_count - 1));
     int column = console.CursorColumn();
-    PutHere(" ", column);
+    PutNext(row, column, " ");
     for (int i = 0; i + 1 < head_count; ++i) {
       const std::string& head = At(heads, i);
       head_columns[static_cast<std::size_t>(i)] = static_cast<int16_t>(std::min(column, 32767));
       if (OnlyPlusSigns(head)) {
         // A placeholder keeps the place of blank, heading, blank.
-        PutHere(Repeat(' ', static_cast<int>(head.size()) + 2), column);
+        PutNext(row, column, Repeat(' ', static_cast<int>(head.size()) + 2));
       } else {
         HighlightColours();
-        PutHere(" " + head + " ", column);
+        PutNext(row, column, " " + head + " ");
         TextColours();
       }
-      PutHere(Repeat(' ', gap), column);
+      PutNext(row, column, Repeat(' ', gap));
     }
     right_aligned(head_count - 1);
   }
@@ -247,9 +247,9 @@ void DrawQuestionScreen(const std::string& title, int16_t count,
           FrameChar(b.Frame1TopLeft) + Repeat(horizontal, 74 - static_cast<int>(shown.size())));
   console.Colour(b.ColourText);
   int column = console.CursorColumn();
-  PutHere(" " + shown + " ", column);
+  PutNext(1, column, " " + shown + " ");
   FrameColour();
-  PutHere(std::string(1, horizontal) + FrameChar(b.Frame1TopRight), column);
+  PutNext(1, column, std::string(1, horizontal) + FrameChar(b.Frame1TopRight));
 
   auto framed_row = [&](int row) {
     FrameColour();

@@ -290,6 +290,17 @@ TEST_F(Windows, SeveralHeadingsSpreadWithPlaceholdersInTheGridBody) {
   EXPECT_EQ(head_columns, (std::vector<int16_t>{8, 46, 79}));
 }
 
+TEST_F(Windows, HeadingLineStaysOnItsRowFromALateCursorColumn) {
+  std::vector<int16_t> head_columns;
+  std::vector<std::string> column_heads = {"Code"};
+  platform::TheConsole().Locate(2, 50);
+  // total = 12, gap = 32: the gap after "AB" runs past column 80 and "CD" falls off the row.
+  DrawGridBody(4, 1, 3, {"AB", "CD", "EF"}, 1, column_heads, {6}, head_columns);
+  EXPECT_EQ(Row(2), Placed({{52, "AB"}, {76, "EF"}}));
+  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(head_columns, (std::vector<int16_t>{55, 91, 79}));
+}
+
 TEST_F(Windows, HalfGridHeadingsCountTheirLengthsAlone) {
   std::vector<int16_t> head_columns;
   platform::TheConsole().Locate(1, 1);
