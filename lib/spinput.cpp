@@ -161,8 +161,8 @@ class Editor {
         }
       } else {
         if (place_ <= MaxLength()) Type(key);
-        // Taken or refused: a filled one-character field, or a switch character in the value,
-        // ends the input as Enter does.
+        // Taken, refused or ignored by a full field: a filled one-character field, or a switch
+        // character in the value, ends the input as Enter does.
         if (max_length_ == 1 && Length() == 1) return;
         if (IsSwitchEditor() && value_.find_first_of(*switch_chars_) != std::string::npos) return;
       }

@@ -18,6 +18,10 @@
 //   exit_key      out: the common block's text of the key that ended the input; empty for
 //                 Enter, a filled one-character field or a switch character
 //   value         in and out: the value shown at the start and the one returned
+//
+// The shell key runs DosShell (InputField; the field then goes on in ColourText, the colour
+// DosShell leaves) or the switch editor's own shell (the field keeps its input colours), and the
+// input goes on at the same place.
 #pragma once
 
 #include <cstdint>
