@@ -28,8 +28,9 @@ std::string Code(int i) {
 // ARINDEX with kEntries entries in a temporary data directory on drive K:, opened once.
 lib::DataFile& Index() {
   static lib::DataFile* index = [] {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kestovan-index-bench-" + std::to_string(std::random_device{}()));
+    std::string name = "kestovan-index-bench-";
+    name.append(std::to_string(std::random_device{}()));
+    const auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(dir);
     std::string bytes;
     lib::RecordView header(lib::kIndexRecordLength);
@@ -47,8 +48,8 @@ lib::DataFile& Index() {
     platform::DriveMap drives;
     drives.Set('K', dir.string());
     platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
-    lib::Common().DataDirectory = "";
+    lib::Common().DataDrive = std::string(1, 'K');  // not a literal: g++ 12 -O3 -Wrestrict
+    lib::Common().DataDirectory.clear();
     auto* file = new lib::DataFile;
     file->Open("ARINDEX", lib::kIndexRecordLength);
     static const std::filesystem::path remove_at_exit = dir;
@@ -70,7 +71,8 @@ void CountReads(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kEntries; ++i) {
       for (const bool on_file : {true, false}) {
-        const std::string code = on_file ? Code(i) : Code(i).substr(0, 5) + "1";
+        std::string code = Code(i);
+        if (!on_file) code.back() = '1';  // between two codes on file
         const int64_t before = lib::IndexRecordReads();
         benchmark::DoNotOptimize(lib::BinarySearchIndex(6, 0, kEntries, Index(), code));
         const int64_t reads = lib::IndexRecordReads() - before;
