@@ -2,6 +2,8 @@
 // overflow index, and the two key walks over both. See spindex.h for the file layout.
 #include "lib/spindex.h"
 
+#include "lib/spheap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -243,11 +245,7 @@ int LoadOverflowIndex(int key_width, int filler_width, DataFile& index, int entr
     list.push_back(std::move(key));
   }
   if (out_of_order) {
-    // To become HeapSortStrings(start 1, length w): the keys are unique, so any sort by the first
-    // w characters gives the same list.
-    std::sort(list.begin(), list.end(), [key_width](const std::string& a, const std::string& b) {
-      return ElementKey(a, key_width) < ElementKey(b, key_width);
-    });
+    HeapSortStrings(1, static_cast<int16_t>(key_width), static_cast<int16_t>(list.size()), list);
   }
   return static_cast<int>(list.size());
 }
