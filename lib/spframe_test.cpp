@@ -265,10 +265,13 @@ class FrameTest : public testing_support::ScreenTest {
     carrier_ = platform::CarriedState{EncodeCommonBlock(block, form), screen.Serialize()};
   }
   int Run(ProgramSpec spec, std::function<void()> main, std::function<void()> at_start = {}) {
-    return RunProgram(spec, [&] {
-      ran_ = true;
-      main();
-    }, Sides(std::move(at_start)));
+    return RunProgram(
+        spec,
+        [&] {
+          ran_ = true;
+          main();
+        },
+        Sides(std::move(at_start)));
   }
   CommonBlock Handed() const {
     auto decoded = DecodeCommonBlock(recorder_.Last()->state.block, BlockForm::kStandard);
@@ -433,7 +436,9 @@ TEST_F(FrameTest, TheSuitesSettingsAreAppliedAtStartAndABadFileStopsIt) {
   sides = Sides();
   sides.read_settings = true;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunProgram(Spec("TRNP"), [this] { ran_ = true; }, std::move(sides)), kExitFatal);
+  EXPECT_EQ(RunProgram(
+                Spec("TRNP"), [this] { ran_ = true; }, std::move(sides)),
+            kExitFatal);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("settings line 1"), std::string::npos);
   EXPECT_FALSE(ran_);
   unsetenv(kSettingsVariable);
