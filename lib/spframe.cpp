@@ -231,6 +231,8 @@ platform::Recovery ErrorHandler::FileInUseQuestion(const platform::DosError& err
   }
   ClearLine(kErrorLine);
   console.ShowCursor(false);
+  // The silent wait that may follow reads no key, and so would not show the cleared row.
+  console.Flush();
   file_in_use_answer_ = (key == "Y" || key == "y") ? "Y" : "N";
   return file_in_use_answer_ == "Y" ? platform::Recovery::kRetry
                                     : platform::Recovery::kRestartSuite;

@@ -39,6 +39,7 @@ class WatchingKeyboard final : public platform::Keyboard {
   explicit WatchingKeyboard(std::vector<std::string> keys) : keys_(std::move(keys)) {}
   std::string ReadKey() override {
     auto& console = platform::TheConsole();
+    console.Flush();  // as every keyboard does before it waits
     seen.push_back({console.RowText(25), console.RowText(12),
                     platform::CurrentClock().MonotonicSeconds(),
                     platform::CurrentClock().SecondsSinceMidnight()});
@@ -152,6 +153,49 @@ TEST_F(ErrorHandlerTest, YesRetriesAtOnceAndTheNextQuestionComesAfterAnotherFull
   EXPECT_NEAR(keys.seen[1].monotonic - keys.seen[0].monotonic, 30.0, 0.1);
   EXPECT_EQ(Bells(), 2);
   EXPECT_EQ(Common().LockWaitSeconds, 30);
+}
+
+// Notes row 25 as the terminal would show it at each render.
+class RowWatchingBackend final : public platform::ConsoleBackend {
+ public:
+  RowWatchingBackend(std::vector<std::string>& rows, std::vector<double>& times)
+      : rows_(rows), times_(times) {}
+  void Render(const platform::ScreenState& screen) override {
+    std::string row;
+    for (int column = 0; column < 80; ++column) {
+      row += static_cast<char>(screen.cells[24 * 80 + column].character);
+    }
+    rows_.push_back(Trimmed(row));
+    times_.push_back(platform::CurrentClock().MonotonicSeconds());
+  }
+  void Bell() override {}
+
+ private:
+  std::vector<std::string>& rows_;
+  std::vector<double>& times_;
+};
+
+TEST_F(ErrorHandlerTest, TheAnsweredQuestionLeavesTheScreenDuringTheNextSilentWait) {
+  std::vector<std::string> rendered;
+  std::vector<double> times;
+  platform::TheConsole().AttachBackend(std::make_unique<RowWatchingBackend>(rendered, times));
+  Watch({"Y", "N"});
+  EXPECT_THROW(platform::Recover(LockedFor()), platform::SuiteRestartRequested);
+  platform::TheConsole().DetachBackend();
+  // Renders: the question (key Y), the cleared row (the wait begins), the question (key N), ...
+  size_t first = 0;
+  while (first < rendered.size() && rendered[first].find("File is in use") == std::string::npos) {
+    ++first;
+  }
+  size_t second = first + 1;
+  while (second < rendered.size() && rendered[second].find("File is in use") == std::string::npos) {
+    EXPECT_EQ(rendered[second], "");
+    ++second;
+  }
+  ASSERT_GT(second, first + 1) << "the cleared row was never shown";
+  ASSERT_LT(second, rendered.size());
+  // ... shown when the wait begins, not only when the next question comes.
+  EXPECT_LT(times[first + 1] - times[first], 1.0);
 }
 
 TEST_F(ErrorHandlerTest, YesThenTheLockIsFreeSucceeds) {
