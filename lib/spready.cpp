@@ -2,6 +2,8 @@
 // batch, test page, save and restore.
 #include "lib/spready.h"
 
+#include "lib/spframe.h"
+
 #include <cmath>
 #include <optional>
 
@@ -513,9 +515,14 @@ bool PrinterDialog(int row, PrinterTableVariant variant, bool screen_capable) {
   CloseAllFiles();
   for (const std::string& name : report_work_files) RemoveWorkFile(name);
   report_work_files.clear();
-  const std::string program =
-      (b.ReturnKey == "KLTN" + b.NameSuffix ? "KLTN" : "MENU") + b.NameSuffix;
-  if (hand_over) hand_over(program);
+  const std::string code = b.ReturnKey == "KLTN" + b.NameSuffix ? "KLTN" : "MENU";
+  const std::string program = code + b.NameSuffix;
+  if (hand_over) {
+    hand_over(program);
+  } else if (!ProgramCode().empty()) {
+    // Inside a program: at once, with ReturnKey as it was.
+    HandOver(code, "", ReturnKeyRule::kKeep);
+  }
   throw PrintingCancelled{program};
 }
 

@@ -49,8 +49,9 @@ ControlStrings CurrentControlStrings();
 void SetControlStrings(const ControlStrings& strings);
 
 // The hand-over of a cancelled report, to "MENU" + CommonBlock.NameSuffix (or to KLTN when the
-// program was started from there). Set by the program frame; it does not return. Unset, or when
-// it returns, PrinterReady throws PrintingCancelled so that the caller never prints.
+// program was started from there). Unset, a program (inside RunProgram) hands over with HandOver
+// and ReturnKey kept; a test may set its own. When it returns, PrinterReady throws
+// PrintingCancelled so that the caller never prints.
 void SetPrinterReadyHandOver(std::function<void(const std::string& program)> hand_over);
 struct PrintingCancelled {
   std::string program;
