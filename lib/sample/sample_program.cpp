@@ -9,6 +9,8 @@
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/spprint.h"
+#include "lib/spready.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -34,7 +36,41 @@ void ShowScreen(lib::DataFile& file) {
   lib::ShowLineAt(9, 10, "L  lock SAMPLE and add a record");
   lib::ShowLineAt(10, 10, "K  take the lock of SAMPLE and keep it until a key is pressed");
   lib::ShowLineAt(11, 10, std::string("H  hand over to ") + SAMPLE_NEXT);
-  lib::ShowLineAt(12, 10, "Q  quit");
+  lib::ShowLineAt(12, 10, "P  print a two-page sample report (printer or screen)");
+  lib::ShowLineAt(13, 10, "Q  quit");
+}
+
+// A report as every report program runs it: the screen-capable mark, the job, the printer
+// dialog, the lines with their page ends, the end of the job.
+void PrintSampleReport(lib::DataFile& file) {
+  lib::CommonBlock& common = lib::Common();
+  if (common.PrinterType >= 0) common.PrinterType = static_cast<int16_t>(-common.PrinterType - 1);
+  lib::TakeScreenCapableMark();
+  int16_t spare = -1;
+  int16_t start = -1;
+  lib::SpoolPrintJob(spare, common.SpoolMode, start);
+  int16_t mode = 1;
+  int16_t change_allowed = -1;
+  int16_t row = 24;
+  lib::PrinterReady(mode, change_allowed, spare, row);
+  lib::PrintOutput& out = lib::PrintDestination();
+  int16_t page = 1;
+  int16_t line = 0;
+  const int64_t records = file.RecordCount();
+  for (int16_t p = 1; p <= 2; ++p) {
+    lib::PrintTitleLine(common.CompanyName.empty() ? "Sample report" : common.CompanyName, 80, 0);
+    out.PrintLine("");
+    out.PrintLine("Page " + std::to_string(page) + " of the sample report of " + SAMPLE_CODE);
+    out.PrintLine("Records in SAMPLE: " + std::to_string(records));
+    line = 4;
+    lib::TopOfForm(page, line);
+  }
+  start = 0;
+  lib::SpoolPrintJob(spare, common.SpoolMode, start);
+  const bool to_screen = lib::IsScreenReport();
+  lib::TheReportChannel().Close();
+  lib::ShowLineAt(20, 10,
+                  to_screen ? "The report is in SCREEN.REP." : "The report went to the printer.");
 }
 
 void SampleMain() {
@@ -64,6 +100,8 @@ void SampleMain() {
       lib::ShowLineAt(20, 10, "SAMPLE is free again.");
     } else if (key == "H") {
       lib::HandOver(SAMPLE_NEXT, std::string("Loading ") + SAMPLE_NEXT + ". Please wait ...");
+    } else if (key == "P") {
+      PrintSampleReport(file);
     } else if (key == "Q") {
       return;
     }
