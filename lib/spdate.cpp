@@ -1,0 +1,200 @@
+// SPDATE: the calendar check, the fiscal mapping and its file suffixes, the day count and the date
+// in words.
+#include "lib/spdate.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lib/common_block.h"
+#include "lib/record_view.h"
+#include "lib/sphelp.h"
+
+namespace lib {
+namespace {
+
+// Fiscal-year record (SYSPARAM records 3-5, 73 bytes), as the common block copies it:
+//   1        set-up mark "@"
+//   2+6(m-1) PeriodEnd(m), m = 1..12, "yymmdd"
+//   68-69    YearCode, the year of PeriodEnd(12)
+constexpr int kSetUpMarkPos = 1;
+constexpr int kPeriodEndPos = 2;
+constexpr int kDateWidth = 6;
+constexpr int kYearCodePos = 68;
+constexpr int kYearCodeWidth = 2;
+
+constexpr std::array<const char*, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days from 1 January 1970 of a Gregorian date. Any month and day are taken (out-of-range values
+// carry into the neighbouring months and years), so that non-dates count without a fault.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  const int64_t carry = FloorDiv(m - 1, 12);
+  y += carry;
+  m -= 12 * carry;
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = FloorDiv(y, 400);
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int16_t HeldToInt16(int64_t v) {
+  return static_cast<int16_t>(std::clamp<int64_t>(v, -32767, 32767));
+}
+
+}  // namespace
+
+int16_t DateField(std::string_view d, int position) {
+  int value = 0;
+  for (int i = 0; i < 2; ++i) {
+    const size_t at = static_cast<size_t>(position - 1 + i);
+    const char c = at < d.size() ? d[at] : '0';
+    value = value * 10 + (IsDigit(c) ? c - '0' : 0);
+  }
+  return static_cast<int16_t>(value);
+}
+
+int MonthLength(int16_t yy, int16_t mm) {
+  static constexpr std::array<int, 12> kLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mm < 1 || mm > 12) return 0;
+  if (mm == 2 && IsLeapYearOfDate(yy)) return 29;
+  return kLengths[static_cast<size_t>(mm - 1)];
+}
+
+bool IsCalendarDate(std::string_view d) {
+  if (d.size() != 6 || !std::all_of(d.begin(), d.end(), IsDigit)) return false;
+  const int16_t yy = DateField(d, 1);
+  const int16_t mm = DateField(d, 3);
+  const int16_t dd = DateField(d, 5);
+  return yy >= kFirstDateYear && yy <= kLastDateYear && dd >= 1 && dd <= MonthLength(yy, mm);
+}
+
+int Weekday(int16_t yy, int16_t mm, int16_t dd) {
+  // 1 January 1970 was a Thursday.
+  const int64_t days = DaysFromCivil(FullYear(yy), mm, dd);
+  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
+
+const std::string& FiscalYearCopy(const CommonBlock& block, int y) {
+  static const std::string kNone;
+  switch (y) {
+    case 1:
+      return block.FiscalYear1;
+    case 2:
+      return block.FiscalYear2;
+    case 3:
+      return block.FiscalYear3;
+    default:
+      return kNone;
+  }
+}
+
+bool FiscalYearSetUp(const CommonBlock& block, int y) {
+  const std::string& copy = FiscalYearCopy(block, y);
+  return !copy.empty() && copy[kSetUpMarkPos - 1] == '@';
+}
+
+std::string FiscalPeriodEnd(const CommonBlock& block, int y, int m) {
+  if (m < 1 || m > 12 || !FiscalYearSetUp(block, y)) return {};
+  const RecordView view(FiscalYearCopy(block, y));
+  const int pos = kPeriodEndPos + kDateWidth * (m - 1);
+  if (!view.Holds(pos, kDateWidth)) return {};
+  return view.Text(pos, kDateWidth);
+}
+
+int16_t FiscalPeriodOfDate(const CommonBlock& block, std::string_view d) {
+  for (int y = 1; y <= 3; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      const std::string end = FiscalPeriodEnd(block, y, m);
+      if (!end.empty() && std::string_view(end) >= d) return static_cast<int16_t>(12 * (y - 1) + m);
+    }
+  }
+  return 0;
+}
+
+int FiscalYearOfPeriod(int16_t p) { return p >= 1 && p <= kFiscalPeriods ? (p - 1) / 12 + 1 : 0; }
+
+int PeriodInYear(int16_t p) {
+  const int y = FiscalYearOfPeriod(p);
+  return y == 0 ? 0 : p - 12 * (y - 1);
+}
+
+std::string PeriodFileSuffix(int16_t p) {
+  if (p < 1 || p > kFiscalPeriods) return {};
+  return std::string{static_cast<char>('0' + p / 10), static_cast<char>('0' + p % 10)};
+}
+
+std::string YearFileSuffix(const CommonBlock& block, int y) {
+  if (!FiscalYearSetUp(block, y)) return {};
+  const RecordView view(FiscalYearCopy(block, y));
+  if (!view.Holds(kYearCodePos, kYearCodeWidth)) return {};
+  std::string code = view.Text(kYearCodePos, kYearCodeWidth);
+  const bool letters_or_digits = std::all_of(code.begin(), code.end(), [](char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  return letters_or_digits ? code : std::string{};
+}
+
+DateCheck CheckEnteredDate(CommonBlock& block, std::string_view d, int16_t check_mode) {
+  const bool calendar_ok = IsCalendarDate(d);
+  const int16_t p = FiscalPeriodOfDate(block, d);
+  block.EnteredPeriod = p;
+  if (!calendar_ok) return DateCheck::kNotCorrect;
+  if (check_mode == kCheckCalendar) return DateCheck::kPassed;
+  if (p == 0) return DateCheck::kOutsideFiscalYears;
+  // Period 1 has no start date of its own: only the month of its end counts as inside.
+  if (p == 1 && d.substr(0, 4) != std::string_view(FiscalPeriodEnd(block, 1, 1)).substr(0, 4)) {
+    return DateCheck::kOutsideFiscalYears;
+  }
+  return DateCheck::kPassed;
+}
+
+std::string DateCheckMessage(DateCheck result) {
+  switch (result) {
+    case DateCheck::kNotCorrect:
+      return "Date is not correct.";
+    case DateCheck::kOutsideFiscalYears:
+      return "Date is outside the three fiscal periods.";
+    case DateCheck::kPassed:
+      break;
+  }
+  return {};
+}
+
+int16_t DaysBetween(std::string_view from, std::string_view to, int16_t mode) {
+  const int64_t y_from = FullYear(DateField(from, 1));
+  const int64_t y_to = FullYear(DateField(to, 1));
+  const int64_t m_from = DateField(from, 3);
+  const int64_t m_to = DateField(to, 3);
+  if (mode != 0) return HeldToInt16(30 * ((y_to - y_from) * 12 + m_to - m_from));
+  return HeldToInt16(DaysFromCivil(y_to, m_to, DateField(to, 5)) -
+                     DaysFromCivil(y_from, m_from, DateField(from, 5)));
+}
+
+void DaysBetween(const std::string& from, const std::string& to, int16_t& days, int16_t mode) {
+  days = DaysBetween(std::string_view(from), std::string_view(to), mode);
+}
+
+std::string MonthName(int16_t mm) {
+  if (mm < 1 || mm > 12) return {};
+  return kMonthNames[static_cast<size_t>(mm - 1)];
+}
+
+std::string ReportDateText(std::string_view d) {
+  const int16_t mm = DateField(d, 3);
+  if (mm < 1 || mm > 12) return DottedDate(d);
+  return MonthName(mm) + " " + std::to_string(DateField(d, 5)) + ", " +
+         std::to_string(FullYear(DateField(d, 1)));
+}
+
+void ReportDateText(const std::string& date_in, std::string& date_out) {
+  date_out = ReportDateText(std::string_view(date_in));
+}
+
+}  // namespace lib
