@@ -8,19 +8,10 @@
 #include "lib/common_block.h"
 #include "lib/record_view.h"
 #include "lib/sphelp.h"
+#include "lib/sysparam.h"
 
 namespace lib {
 namespace {
-
-// Fiscal-year record (SYSPARAM records 3-5, 73 bytes), as the common block copies it:
-//   1        set-up mark "@"
-//   2+6(m-1) PeriodEnd(m), m = 1..12, "yymmdd"
-//   68-69    YearCode, the year of PeriodEnd(12)
-constexpr int kSetUpMarkPos = 1;
-constexpr int kPeriodEndPos = 2;
-constexpr int kDateWidth = 6;
-constexpr int kYearCodePos = 68;
-constexpr int kYearCodeWidth = 2;
 
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
@@ -42,6 +33,14 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
+}
+
+// The block's copy of fiscal year y as a record. A copy shorter than the record (damaged) reads
+// blanks where it ends, so its missing period ends match no date and its year code is refused.
+FiscalYearRecord YearRecord(const CommonBlock& block, int y) {
+  std::string bytes = FiscalYearCopy(block, y);
+  bytes.resize(static_cast<size_t>(kParameterRecordLength), ' ');
+  return FiscalYearRecord(RecordView(std::move(bytes)));
 }
 
 int16_t HeldToInt16(int64_t v) {
@@ -96,23 +95,20 @@ const std::string& FiscalYearCopy(const CommonBlock& block, int y) {
 }
 
 bool FiscalYearSetUp(const CommonBlock& block, int y) {
-  const std::string& copy = FiscalYearCopy(block, y);
-  return !copy.empty() && copy[kSetUpMarkPos - 1] == '@';
+  return !FiscalYearCopy(block, y).empty() && YearRecord(block, y).IsSetUp();
 }
 
 std::string FiscalPeriodEnd(const CommonBlock& block, int y, int m) {
-  if (m < 1 || m > 12 || !FiscalYearSetUp(block, y)) return {};
-  const RecordView view(FiscalYearCopy(block, y));
-  const int pos = kPeriodEndPos + kDateWidth * (m - 1);
-  if (!view.Holds(pos, kDateWidth)) return {};
-  return view.Text(pos, kDateWidth);
+  if (!FiscalYearSetUp(block, y)) return {};
+  return YearRecord(block, y).PeriodEnd(m);
 }
 
 int16_t FiscalPeriodOfDate(const CommonBlock& block, std::string_view d) {
   for (int y = 1; y <= 3; ++y) {
+    if (!FiscalYearSetUp(block, y)) continue;
+    const FiscalYearRecord year = YearRecord(block, y);
     for (int m = 1; m <= 12; ++m) {
-      const std::string end = FiscalPeriodEnd(block, y, m);
-      if (!end.empty() && std::string_view(end) >= d) return static_cast<int16_t>(12 * (y - 1) + m);
+      if (year.PeriodEnd(m) >= d) return static_cast<int16_t>(12 * (y - 1) + m);
     }
   }
   return 0;
@@ -132,13 +128,7 @@ std::string PeriodFileSuffix(int16_t p) {
 
 std::string YearFileSuffix(const CommonBlock& block, int y) {
   if (!FiscalYearSetUp(block, y)) return {};
-  const RecordView view(FiscalYearCopy(block, y));
-  if (!view.Holds(kYearCodePos, kYearCodeWidth)) return {};
-  std::string code = view.Text(kYearCodePos, kYearCodeWidth);
-  const bool letters_or_digits = std::all_of(code.begin(), code.end(), [](char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
-  return letters_or_digits ? code : std::string{};
+  return YearRecord(block, y).CheckedYearCode().value_or(std::string{});
 }
 
 DateCheck CheckEnteredDate(CommonBlock& block, std::string_view d, int16_t check_mode) {

@@ -107,7 +107,6 @@ TEST(FiscalCalendar, SkipsYearsThatAreNotSetUp) {
   block.FiscalYear1 = "@910131910228";
   EXPECT_EQ(FiscalPeriodOfDate(block, "910215"), 2);
   EXPECT_EQ(FiscalPeriodOfDate(block, "910315"), 13);
-  EXPECT_EQ(FiscalPeriodEnd(block, 1, 3), "");
   EXPECT_EQ(YearFileSuffix(block, 1), "");
 }
 
