@@ -91,4 +91,24 @@ void ReportDateText(const std::string& date_in, std::string& date_out);
 // Name of month mm, 1-12 ("January"); "" otherwise.
 std::string MonthName(int16_t mm);
 
+// The date entry: reads a date in the "yy.mm.dd" mask with the first digit at (row, column) and
+// returns only with a date in date_text that passed the checks of check_mode, having written
+// Common().EnteredPeriod.
+//   exit_on_keys  not 0: the movement keys, the function keys and Esc end the input together with
+//                 a date that passes, and come back in exit_key; 0: they are ignored
+//   check_mode    kCheckCalendar, kCheckFiscal (kCheckFiscalOrEmpty is the same), or
+//                 kCheckPickFromCalendar: no typing, the month calendar opens at once on the
+//                 default and a date inside the fiscal years must be picked
+//   exit_key      out: the key that ended the input; empty for Enter, the sixth digit and Enter
+//                 in the calendar
+//   date_text     in: the default (at most six characters, possibly empty); out: the date
+// F5 opens the month calendar on a date that passed its check. A month calendar asked to open on
+// something that is not a date opens on a real month: the default's own month when its year and
+// month are good, else the current fiscal year's first period, else January 2011.
+void InputDate(int16_t& row, int16_t& column, int16_t& exit_on_keys, int16_t& check_mode,
+               std::string& exit_key, std::string& date_text);
+
+// The month the calendar opens on for date d, as a date "yymmdd" (see InputDate).
+std::string CalendarStartDate(const CommonBlock& block, std::string_view d);
+
 }  // namespace lib
