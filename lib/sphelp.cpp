@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "lib/basic_number.h"
+#include "lib/common.h"
 #include "lib/common_block.h"
+#include "platform/console.h"
 
 namespace lib {
 
@@ -155,6 +157,25 @@ std::string CentredText(std::string_view t) {
   std::string out(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ');
   out.append(t);
   return out;
+}
+
+std::string CentreText(std::string_view t) {
+  platform::TheConsole().Colour(Common().ColourScreen);
+  return CentredText(t);
+}
+
+std::string ShowLineAt(int16_t row, int16_t col, std::string_view t) {
+  auto& console = platform::TheConsole();
+  const int at_row = std::clamp<int>(row, 1, platform::kScreenRows);
+  const int at_col = std::clamp<int>(col, 1, 79);
+  const auto room = static_cast<size_t>(80 - at_col);  // columns at_col to 79
+  std::string line(t.substr(0, std::min(room, t.size())));
+  line.append(room - line.size(), ' ');
+  console.Colour(Common().ColourScreen);
+  console.Locate(at_row, at_col);
+  console.Print(line);
+  console.Colour(Common().ColourText);
+  return {};
 }
 
 std::string DottedDate(std::string_view d) {

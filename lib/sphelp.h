@@ -47,6 +47,13 @@ double RoundHalfEven(double x);
 // The text CentreText shows: (79 - length) / 2 blanks, halves to even, then t. Texts of 80
 // characters or more get no blanks.
 std::string CentredText(std::string_view t);
+// CentredText(t), after setting the foreground to CommonBlock.ColourScreen (and leaving it so).
+std::string CentreText(std::string_view t);
+// Writes t at row, col in CommonBlock.ColourScreen and blanks up to column 79, then sets the
+// foreground back to CommonBlock.ColourText. A text that would pass column 79 is cut there, and
+// the row is kept on the screen, so nothing wraps or scrolls. Returns the empty text, so that it
+// can stand inside an expression.
+std::string ShowLineAt(int16_t row, int16_t col, std::string_view t);
 
 // yymmdd -> yy.mm.dd: characters 1-2, 3-4 and the last two, each as far as the text has them
 // ("" gives "..", "9301" gives "93.01.01").

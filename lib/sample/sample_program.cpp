@@ -1,0 +1,81 @@
+// SMPA and SMPB: the sample program of the frame. It shows its screen, opens the data file
+// SAMPLE, adds a record under the whole-file lock, can hold that lock to show another station
+// the lock wait, and hands over to its twin.
+#include <string>
+
+#include "lib/common.h"
+#include "lib/data_file.h"
+#include "lib/record_view.h"
+#include "lib/spframe.h"
+#include "lib/sphelp.h"
+#include "lib/spmessage.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int kRecordLength = 16;
+
+std::string Upper(std::string key) {
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+void ShowScreen(lib::DataFile& file) {
+  auto& console = platform::TheConsole();
+  console.Locate(3, 1);
+  console.Print(lib::CentreText(std::string("Sample program ") + SAMPLE_CODE));
+  console.Colour(lib::Common().ColourText);
+  lib::ShowLineAt(5, 10, "Came from:  " + lib::Common().ReturnKey);
+  lib::ShowLineAt(6, 10, "Records in SAMPLE: " + std::to_string(file.RecordCount()));
+  lib::ShowLineAt(9, 10, "L  lock SAMPLE and add a record");
+  lib::ShowLineAt(10, 10, "K  take the lock of SAMPLE and keep it until a key is pressed");
+  lib::ShowLineAt(11, 10, std::string("H  hand over to ") + SAMPLE_NEXT);
+  lib::ShowLineAt(12, 10, "Q  quit");
+}
+
+void SampleMain() {
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  lib::DataFile file;
+  file.Open("SAMPLE", kRecordLength);
+  ShowScreen(file);
+  for (;;) {
+    const std::string key = Upper(platform::TheKeyboard().ReadKey());
+    if (key == "L") {
+      lib::WholeFileLock(file);
+      const int64_t record = file.RecordCount() + 1;
+      lib::RecordView bytes(kRecordLength);
+      bytes.SetText(1, 8, platform::TimeOfDay());
+      bytes.SetText(9, 4, SAMPLE_CODE);
+      file.Write(record, bytes);
+      file.Unlock();
+      lib::ReopenAfterWrite(file);
+      lib::ShowLineAt(6, 10, "Records in SAMPLE: " + std::to_string(file.RecordCount()));
+      lib::ShowLineAt(20, 10,
+                      "Record " + std::to_string(record) + " written at " + platform::TimeOfDay());
+    } else if (key == "K") {
+      lib::WholeFileLock(file);
+      lib::ShowLineAt(20, 10, "SAMPLE is locked; press a key to let it go.");
+      (void)platform::TheKeyboard().ReadKey();
+      file.Unlock();
+      lib::ShowLineAt(20, 10, "SAMPLE is free again.");
+    } else if (key == "H") {
+      lib::HandOver(SAMPLE_NEXT, std::string("Loading ") + SAMPLE_NEXT + ". Please wait ...");
+    } else if (key == "Q") {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int main() {
+  // Asks the rights of CINQ, as SHLB asks with CLST's code: the sample has no row of its own.
+  lib::ProgramSpec spec;
+  spec.code = SAMPLE_CODE;
+  spec.access_code = "CINQ";
+  return lib::RunProgram(spec, SampleMain);
+}

@@ -1,0 +1,308 @@
+#include "lib/spready.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/common.h"
+#include "lib/data_file.h"
+#include "lib/spprint.h"
+#include "platform/host_path.h"
+#include "platform/printer_port.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace lib {
+namespace {
+
+using platform::PrinterCapture;
+using platform::PrinterDestination;
+using platform::PrinterPortName;
+namespace k = platform::keys;
+
+class PrinterReadyTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    Common().DataDrive = "K";
+    for (PrinterPortName port : {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
+                                 PrinterPortName::kCom1, PrinterPortName::kCom2}) {
+      auto capture = std::make_shared<PrinterCapture>();
+      captures_.push_back(capture);
+      platform::SetPrinterDestination(port, PrinterDestination::Captured(capture));
+    }
+    ResetPrintStateForTests();
+    ResetPrinterReadyForTests();
+    Common().CompanyName = "Kestovan Test Company";
+    Common().AccountingDate = "930105";
+    Common().PrinterType = -1;  // screen-capable, Okidata
+    SetControlStrings(PrinterTableEntry(1, PrinterTableVariant::kStandard).strings);
+  }
+  void TearDown() override {
+    ResetPrinterReadyForTests();
+    ResetPrintStateForTests();
+    platform::ResetPrinterDestinations();
+    platform::SetDriveMap(platform::DriveMap{});
+    std::filesystem::current_path(saved_dir_);
+    ScreenTest::TearDown();
+  }
+  void Ready(PrinterTableVariant variant = PrinterTableVariant::kStandard) {
+    int16_t mode = 1, change = -1, spare = -1, row = 24;
+    PrinterReady(mode, change, spare, row, variant);
+  }
+  PrinterCapture& Port(PrinterPortName port) { return *captures_[static_cast<size_t>(port)]; }
+
+  testing_support::TempDir dir_;
+
+ private:
+  std::filesystem::path saved_dir_;
+  std::vector<std::shared_ptr<PrinterCapture>> captures_;
+};
+
+TEST_F(PrinterReadyTest, SpaceConfirmsThePrinterShownInTheReadyPrompt) {
+  Keys({"x", " "});
+  Ready();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_EQ(Common().PrinterType, -1);
+  EXPECT_EQ(Common().ScreenReport, 0);
+  EXPECT_EQ(TheReportChannel().target(), ReportChannel::Target::kPort);
+  EXPECT_EQ(Row(24), "");  // cleared after the confirmation
+
+  Common().PrinterType = 2;
+  Keys({k::kEnter});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, 2);
+}
+
+// Plays keys and keeps what a screen row showed when each key was read.
+class WatchingKeyboard final : public platform::Keyboard {
+ public:
+  WatchingKeyboard(int row, std::vector<std::string> keys) : row_(row), keys_(std::move(keys)) {}
+  std::string ReadKey() override {
+    shown.push_back(platform::TheConsole().RowText(row_));
+    if (next_ >= keys_.size()) throw platform::KeyScriptExhausted();
+    return keys_[next_++];
+  }
+  std::string PollKey() override { return {}; }
+  std::vector<std::string> shown;
+
+ private:
+  int row_;
+  std::vector<std::string> keys_;
+  size_t next_ = 0;
+};
+
+TEST_F(PrinterReadyTest, ReadyPromptNamesTheReadyNameCentredOnTheRow) {
+  Common().PrinterType = -5;
+  auto keyboard = std::make_unique<WatchingKeyboard>(22, std::vector<std::string>{k::kF9, " "});
+  WatchingKeyboard* watching = keyboard.get();
+  platform::InstallKeyboard(std::move(keyboard));
+  // F9 is refused when change is not allowed.
+  int16_t mode = 1, change = 0, spare = -1, row = 22;
+  PrinterReady(mode, change, spare, row);
+  EXPECT_EQ(Common().PrinterType, -5);
+  const std::string prompt = "Ready HP Laser II Printer. Press <space> to continue. ";
+  ASSERT_EQ(watching->shown.size(), 2u);
+  EXPECT_EQ(watching->shown[1].substr(12, prompt.size()), prompt);  // 40 - 54/2 = column 13
+  EXPECT_EQ(Row(22), "");
+}
+
+TEST_F(PrinterReadyTest, PrintToScreenOpensScreenReportAndKeepsThePrinter) {
+  Common().PrinterType = -3;
+  Common().LinesPerPage = 66;
+  Keys({k::kF9, "o"});  // entry 15
+  Ready();
+  EXPECT_EQ(Common().PrinterType, -3);
+  EXPECT_EQ(Common().ScreenReport, -1);
+  EXPECT_EQ(Common().LinesPerPage, kScreenReportLines);
+  EXPECT_EQ(Common().PrinterInit, "");
+  EXPECT_EQ(TheReportChannel().target(), ReportChannel::Target::kScreenReport);
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "SCREEN.REP"));
+
+  // The next report: the screen choice is gone, paper pages again and the channel is back on
+  // the port.
+  Common().PrinterSlots[1].FormLength = 0;
+  Keys({" "});
+  Ready();
+  EXPECT_EQ(Common().ScreenReport, 0);
+  EXPECT_EQ(Common().LinesPerPage, 66);
+  EXPECT_EQ(Common().PrinterInit, "\x1b[");
+  EXPECT_EQ(TheReportChannel().target(), ReportChannel::Target::kPort);
+}
+
+TEST_F(PrinterReadyTest, ProgramWithoutScreenReportRefusesPrintToScreen) {
+  Common().PrinterType = 1;
+  Keys({k::kF9, "o", " ", k::kEsc});  // refused, list again, left: no change
+  // Leaving the list keeps printer 1 and opens its settings window; then its five questions.
+  Keys({k::kEnter, k::kEnter, k::kEnter, k::kEnter, k::kEnter, " "});
+  Ready();
+  EXPECT_EQ(Common().ScreenReport, 0);
+  EXPECT_EQ(Common().PrinterType, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "SCREEN.REP"));
+}
+
+TEST_F(PrinterReadyTest, OfferedFormLengthIsThePrintersDefaultOrTheCommonBlocks) {
+  struct Case {
+    std::string letter;
+    int16_t lines_per_page;
+    int16_t saved;
+  };
+  const Case cases[] = {{"e", 0, 60}, {"a", 0, 66}, {"e", 72, 72}, {"a", 72, 72}};
+  for (const Case& c : cases) {
+    Common().PrinterType = -1;
+    Common().LinesPerPage = c.lines_per_page;
+    Keys({k::kF9, c.letter, k::kEnter, k::kEnter, k::kEnter, k::kEnter, k::kEnter, " "});
+    Ready();
+    EXPECT_EQ(Common().LinesPerPage, c.saved) << c.letter << " " << c.lines_per_page;
+    EXPECT_EQ(Common().PrinterSlots[1].FormLength, c.saved);
+    EXPECT_EQ(Common().PrinterSlots[3].Condensed, "N");
+    EXPECT_TRUE(KeysUsedUp());
+  }
+}
+
+TEST_F(PrinterReadyTest, FormLengthOutsideThreeTo99IsAskedAgain) {
+  Keys({k::kF9, "a", k::kEnter, k::kTab, "2", k::kEnter, k::kTab, "7", "2", k::kEnter, k::kEnter,
+        k::kEnter, k::kEnter, " "});
+  Ready();
+  EXPECT_EQ(Common().LinesPerPage, 72);
+}
+
+TEST_F(PrinterReadyTest, PrinterTwoSetsItsControlStringsAndSavesCondensed) {
+  Common().LinesPerPage = 0;
+  Keys({k::kF9, "b", "y", k::kEnter, k::kEnter, k::kEnter, k::kEnter, " "});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, -2);
+  EXPECT_EQ(Common().PrinterReset, "\x1b&k0S");
+  EXPECT_EQ(Common().PrinterControl1, std::string("\x1b(s") + '\x14' + "H");
+  EXPECT_EQ(Common().PrinterPitchOn, "\x1b&k4S");
+  EXPECT_EQ(Common().CondensedPrint, -1);
+  EXPECT_EQ(Common().PrinterSlots[1].Condensed, "Y");
+  EXPECT_EQ(Common().PrinterSlots[2].Condensed, "N");
+  EXPECT_EQ(Common().LinesPerPage, 60);
+}
+
+TEST_F(PrinterReadyTest, NoToSaveRestoresPrinterPortAndStrings) {
+  Common().PrinterPort = "LPT1";
+  const ControlStrings before = CurrentControlStrings();
+  // Printer 2, port list: COM1, then "N" to the save question.
+  Keys({k::kF9, "b", k::kEnter, k::kEnter, "y", "c", k::kEnter, "n", " "});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, -1);
+  EXPECT_EQ(Common().PrinterPort, "LPT1");
+  EXPECT_EQ(CurrentControlStrings(), before);
+  // The channel followed the port back.
+  TheReportChannel().PrintLine("line");
+  EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "line\r\n");
+  EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, "");
+}
+
+TEST_F(PrinterReadyTest, PortChangeMovesTheChannelAndTheTestPage) {
+  Common().LinesPerPage = 30;
+  // Printer 4, condensed N, port COM1, test page, save.
+  Keys({k::kF9, "d", "n", k::kEnter, "y", "c", "y", k::kEnter, " "});
+  Ready();
+  EXPECT_EQ(Common().PrinterPort, "COM1");
+  EXPECT_EQ(Common().PrinterType, -4);
+  const std::string page = Port(PrinterPortName::kCom1).bytes;
+  EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "");
+  // 24 lines filled to the page length in force.
+  size_t lines = 0;
+  for (size_t at = page.find("\r\n"); at != std::string::npos; at = page.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 30u);
+  EXPECT_EQ(page.find("\x0fKestovan Test Company"), 0u);
+  EXPECT_NE(page.find(std::string(124 - 21, ' ') + "Page   1\r\n93.01.05"), std::string::npos);
+  EXPECT_NE(page.find("\x0ePrinter Settings\x14\r\n"), std::string::npos);
+  EXPECT_NE(page.find(std::string(29, ' ') + "\x0f" + "Condensed." + "\x12"), std::string::npos);
+  EXPECT_NE(page.find("You have chosen 'Epson compatible Printer' printer."), std::string::npos);
+  EXPECT_NE(page.find("Wide reports will not be printed in condensed mode."), std::string::npos);
+  EXPECT_NE(page.find("Length of page is 30 lines."), std::string::npos);
+  EXPECT_NE(page.find("All reports will be sent to local port."), std::string::npos);
+  TheReportChannel().PrintLine("report");
+  EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, page + "report\r\n");
+}
+
+TEST_F(PrinterReadyTest, TestPageNamesThePrinterChosenInTheDialog) {
+  Common().PrinterType = -1;
+  Keys({k::kF9, "n", "y", k::kEnter, k::kEnter, "y", k::kEnter, " "});  // 14: Canon
+  Ready();
+  const std::string page = Port(PrinterPortName::kLpt1).bytes;
+  EXPECT_NE(page.find("You have chosen 'Canon Laser Printer' printer."), std::string::npos);
+  EXPECT_NE(page.find("Wide reports will be printed in condensed mode."), std::string::npos);
+}
+
+TEST_F(PrinterReadyTest, SpoolBatchRunsAndIsNamedOnTheTestPage) {
+  dir_.Write("LOCAL2.BAT", "echo ran > ran.txt\n");
+  dir_.Write("NETWORK1.BAT", "");
+  Keys({k::kF9, "a", k::kEnter, k::kEnter, "y", "f", " ", k::kEnter, k::kEnter, " "});
+  Ready();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "ran.txt"));
+  Keys({k::kF9, "a", k::kEnter, k::kEnter, "y", "g", " ", "y", k::kEnter, " "});
+  Ready();
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "NETWORK1.BAT"));  // an empty one goes
+  EXPECT_NE(Port(PrinterPortName::kLpt1).bytes.find("All reports will be sent to port 'NETWORK1'."),
+            std::string::npos);
+}
+
+TEST_F(PrinterReadyTest, UserDefinedStringsSurviveAScreenReport) {
+  Common().PrinterType = -99;
+  Common().PrinterInit = "USER-INIT";
+  Keys({k::kF9, "o"});
+  Ready();
+  EXPECT_EQ(Common().PrinterInit, "");
+  EXPECT_EQ(Common().PrinterType, -99);
+  Keys({" "});
+  Ready();
+  EXPECT_EQ(Common().PrinterInit, "USER-INIT");
+  EXPECT_EQ(Common().PrinterType, -99);
+}
+
+TEST_F(PrinterReadyTest, CancelHandsOverToMenuLeavingNothingBehind) {
+  DataFile work;
+  ASSERT_TRUE(work.CreateWork("LDRP1234", 10));
+  AddReportWorkFile("LDRP1234");
+  int starts = 0, ends = 0;
+  SetPrintJobServices({[&] { ++starts; }, [&] { ++ends; }});
+  Common().SpoolMode = 1;
+  Common().NameSuffix = "X";
+  std::string handed_to;
+  SetPrinterReadyHandOver([&](const std::string& program) { handed_to = program; });
+  SpoolPrintJob(1, 1, -1);
+  Keys({k::kEsc});
+  EXPECT_THROW(Ready(), PrintingCancelled);
+  EXPECT_EQ(handed_to, "MENUX");
+  EXPECT_EQ(RowRaw(24).substr(21, 35), "Printing cancelled. Please wait ...");
+  EXPECT_EQ(Common().PrinterType, 1);  // positive for the hand-over
+  EXPECT_FALSE(work.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LDRP1234.NEW"));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "");
+}
+
+TEST_F(PrinterReadyTest, AgedReportVariantHasItsOwnEntry13) {
+  const PrinterTableRow& standard = PrinterTableEntry(13, PrinterTableVariant::kStandard);
+  const PrinterTableRow& aged = PrinterTableEntry(13, PrinterTableVariant::kAgedReport);
+  EXPECT_EQ(standard.list_name, "Star DP8340RC Printer");
+  EXPECT_EQ(aged.list_name, "Epson ESC/POS Printer");
+  EXPECT_EQ(aged.ready_name, "Epson ESC/POS Printer");
+  EXPECT_EQ(aged.strings[0], std::string("\x1bM\x1b ") + '\0');
+  EXPECT_EQ(aged.strings[4], "\x1b!!");
+  EXPECT_EQ(PrinterTableEntry(12, PrinterTableVariant::kAgedReport).strings,
+            PrinterTableEntry(12, PrinterTableVariant::kStandard).strings);
+  EXPECT_EQ(PrinterTableEntry(5, PrinterTableVariant::kStandard).ready_name, "HP Laser II Printer");
+  EXPECT_EQ(PrinterTableEntry(99, PrinterTableVariant::kStandard).list_name,
+            "User Defined Printer");
+}
+
+}  // namespace
+}  // namespace lib

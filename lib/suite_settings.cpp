@@ -1,0 +1,167 @@
+// The suite's settings file.
+#include "lib/suite_settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/host_path.h"
+#include "platform/printer_port.h"
+
+namespace lib {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+platform::DosError BadLine(int line, std::string_view why) {
+  return platform::MakeError(platform::DosCode::kBadFileName,
+                             "settings line " + std::to_string(line) + ": " + std::string(why));
+}
+
+}  // namespace
+
+platform::Result<SuiteSettings> SuiteSettings::Parse(std::string_view text) {
+  SuiteSettings settings;
+  int number = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return BadLine(number, "no \"=\" in it");
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    if (key.empty()) return BadLine(number, "no key before \"=\"");
+    if (!settings.values_.emplace(key, std::string(Trim(line.substr(equals + 1)))).second) {
+      return BadLine(number, "\"" + key + "\" given twice");
+    }
+  }
+  return settings;
+}
+
+platform::Result<SuiteSettings> SuiteSettings::LoadFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) && !error) return SuiteSettings{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return platform::MakeError(platform::DosCode::kPathFileAccess,
+                               "cannot read the settings file " + path);
+  }
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  auto parsed = Parse(text);
+  if (!parsed.ok()) parsed.error().detail = path + ", " + parsed.error().detail;
+  return parsed;
+}
+
+platform::Result<SuiteSettings> SuiteSettings::Load() { return LoadFile(SettingsFilePath()); }
+
+bool SuiteSettings::Has(std::string_view key) const {
+  return values_.find(Lower(key)) != values_.end();
+}
+
+std::optional<std::string> SuiteSettings::Get(std::string_view key) const {
+  const auto found = values_.find(Lower(key));
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string SuiteSettings::Text(std::string_view key, std::string_view fallback) const {
+  return Get(key).value_or(std::string(fallback));
+}
+
+std::optional<long> SuiteSettings::Integer(std::string_view key) const {
+  const auto value = Get(key);
+  if (!value || value->empty()) return std::nullopt;
+  long number = 0;
+  const char* first = value->data();
+  const char* last = first + value->size();
+  if (*first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc{} || end != last) return std::nullopt;
+  return number;
+}
+
+std::optional<bool> SuiteSettings::Flag(std::string_view key) const {
+  const auto value = Get(key);
+  if (!value) return std::nullopt;
+  const std::string v = Lower(*value);
+  if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
+  if (v == "no" || v == "false" || v == "off" || v == "0") return false;
+  return std::nullopt;
+}
+
+std::vector<std::string> SuiteSettings::KeysWithPrefix(std::string_view prefix) const {
+  std::vector<std::string> keys;
+  const std::string lower = Lower(prefix);
+  for (auto it = values_.lower_bound(lower); it != values_.end(); ++it) {
+    if (it->first.compare(0, lower.size(), lower) != 0) break;
+    keys.push_back(it->first);
+  }
+  return keys;
+}
+
+std::string SettingsFilePath() {
+  const char* named = std::getenv(kSettingsVariable);
+  if (named != nullptr && *named != '\0') return named;
+  return kDefaultSettingsFile;
+}
+
+platform::Status ApplySuiteSettings(const SuiteSettings& settings) {
+  using platform::PrinterPortName;
+  platform::DriveMap drives;
+  for (const std::string& key : settings.KeysWithPrefix("drive.")) {
+    const std::string letter = key.substr(6);
+    if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z') {
+      return platform::MakeError(platform::DosCode::kBadFileName,
+                                 "settings: \"" + key + "\" is not a drive A to Z");
+    }
+    drives.Set(letter[0], *settings.Get(key));
+  }
+  struct Port {
+    std::string key;
+    PrinterPortName port;
+    platform::PrinterDestination destination;
+  };
+  std::vector<Port> ports;
+  for (const std::string& key : settings.KeysWithPrefix("printer.")) {
+    const std::string name = key.substr(8);
+    std::optional<PrinterPortName> port;
+    for (PrinterPortName candidate : {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
+                                      PrinterPortName::kCom1, PrinterPortName::kCom2}) {
+      if (Lower(platform::PortText(candidate)) == name) port = candidate;
+    }
+    if (!port) {
+      return platform::MakeError(platform::DosCode::kBadFileName,
+                                 "settings: \"" + key + "\" is not LPT1, LPT2, COM1 or COM2");
+    }
+    auto destination = platform::ParsePrinterDestination(*settings.Get(key));
+    if (!destination.ok()) {
+      destination.error().detail = "settings: " + key + ": " + destination.error().detail;
+      return destination.error();
+    }
+    ports.push_back({key, *port, std::move(destination).value()});
+  }
+  // Nothing is applied until every line proved good.
+  platform::SetDriveMap(drives);
+  platform::ResetPrinterDestinations();
+  for (Port& port : ports) platform::SetPrinterDestination(port.port, std::move(port.destination));
+  return {};
+}
+
+}  // namespace lib

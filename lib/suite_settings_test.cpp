@@ -1,0 +1,98 @@
+#include "lib/suite_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/host_path.h"
+#include "platform/printer_port.h"
+#include "tests/support/temp_dir.h"
+
+namespace lib {
+namespace {
+
+TEST(SuiteSettings, ParsesKeysCaseBlindAndValuesAsGiven) {
+  auto settings = SuiteSettings::Parse(
+      "# comment\n; comment too\n\n  Company.Name =  Kestrel  Trading Ltd \r\n"
+      "drive.F=/srv/data\nlock.wait = 25\nscreen.colour = Yes\nempty =\n");
+  ASSERT_TRUE(settings.ok()) << settings.error().detail;
+  EXPECT_EQ(settings->Text("company.name"), "Kestrel  Trading Ltd");
+  EXPECT_EQ(settings->Text("COMPANY.NAME"), "Kestrel  Trading Ltd");
+  EXPECT_EQ(settings->Get("drive.f"), "/srv/data");
+  EXPECT_EQ(settings->Integer("lock.wait"), 25);
+  EXPECT_EQ(settings->Integer("company.name"), std::nullopt);
+  EXPECT_EQ(settings->Flag("screen.colour"), true);
+  EXPECT_EQ(settings->Flag("lock.wait"), std::nullopt);
+  EXPECT_EQ(settings->Text("empty", "x"), "");
+  EXPECT_EQ(settings->Text("missing", "x"), "x");
+  EXPECT_FALSE(settings->Has("missing"));
+  EXPECT_EQ(settings->KeysWithPrefix("drive."), std::vector<std::string>{"drive.f"});
+}
+
+TEST(SuiteSettings, BadLinesAreErrorsNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  for (const Case& c : {Case{"a = 1\nno equals here\n", "line 2"},
+                        Case{"a = 1\nA = 2\n", "line 2: \"a\" given twice"},
+                        Case{" = value\n", "line 1: no key"}}) {
+    auto settings = SuiteSettings::Parse(c.text);
+    ASSERT_FALSE(settings.ok()) << c.text;
+    EXPECT_NE(settings.error().detail.find(c.says), std::string::npos) << settings.error().detail;
+  }
+}
+
+class ApplySettingsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::SetDriveMap(platform::DriveMap{});
+    platform::ResetPrinterDestinations();
+    unsetenv(kSettingsVariable);
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(ApplySettingsTest, DrivesAndPrintersGoToThePlatform) {
+  auto settings = SuiteSettings::Parse("drive.k = " + dir_.path().string() +
+                                       "\nprinter.lpt2 = file:/tmp/ar.prn\n");
+  ASSERT_TRUE(settings.ok());
+  ASSERT_TRUE(ApplySuiteSettings(*settings).ok());
+  EXPECT_EQ(platform::CurrentDriveMap().Root('K'), dir_.path().string());
+  const auto lpt2 = platform::PrinterDestinationOf(platform::PrinterPortName::kLpt2);
+  EXPECT_EQ(lpt2.kind, platform::PrinterDestination::Kind::kFile);
+  EXPECT_EQ(lpt2.target, "/tmp/ar.prn");
+  EXPECT_EQ(platform::PrinterDestinationOf(platform::PrinterPortName::kLpt1).target,
+            platform::DefaultPrinterFile(platform::PrinterPortName::kLpt1));
+}
+
+TEST_F(ApplySettingsTest, ABadDriveOrPortChangesNothing) {
+  platform::DriveMap before;
+  before.Set('K', "/kept");
+  for (const char* text :
+       {"drive.k = /new\ndrive.kk = /x\n", "drive.k = /new\nprinter.lpt9 = file:x\n",
+        "drive.k = /new\nprinter.lpt1 = fax:x\n"}) {
+    platform::SetDriveMap(before);
+    auto settings = SuiteSettings::Parse(text);
+    ASSERT_TRUE(settings.ok());
+    EXPECT_FALSE(ApplySuiteSettings(*settings).ok()) << text;
+    EXPECT_EQ(platform::CurrentDriveMap().Root('K'), "/kept") << text;
+  }
+}
+
+TEST_F(ApplySettingsTest, TheFileComesFromTheVariableAndAMissingOneIsTheDefaults) {
+  unsetenv(kSettingsVariable);
+  EXPECT_EQ(SettingsFilePath(), "kestovan.conf");
+  setenv(kSettingsVariable, dir_.File("none.conf").c_str(), 1);
+  auto missing = SuiteSettings::Load();
+  ASSERT_TRUE(missing.ok());
+  EXPECT_TRUE(missing->Values().empty());
+  dir_.Write("site.conf", "drive.D = /data\n");
+  setenv(kSettingsVariable, dir_.File("site.conf").c_str(), 1);
+  auto loaded = SuiteSettings::Load();
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded->Get("drive.d"), "/data");
+}
+
+}  // namespace
+}  // namespace lib
