@@ -1,5 +1,4 @@
-// SPDATE: the calendar check, the fiscal mapping and its file suffixes, the day count and the date
-// in words.
+// SPDATE: the calendar check, the fiscal mapping and its file suffixes and the day count.
 #include "lib/spdate.h"
 
 #include <algorithm>
@@ -12,10 +11,6 @@
 
 namespace lib {
 namespace {
-
-constexpr std::array<const char*, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -169,22 +164,6 @@ int16_t DaysBetween(std::string_view from, std::string_view to, int16_t mode) {
 
 void DaysBetween(const std::string& from, const std::string& to, int16_t& days, int16_t mode) {
   days = DaysBetween(std::string_view(from), std::string_view(to), mode);
-}
-
-std::string MonthName(int16_t mm) {
-  if (mm < 1 || mm > 12) return {};
-  return kMonthNames[static_cast<size_t>(mm - 1)];
-}
-
-std::string ReportDateText(std::string_view d) {
-  const int16_t mm = DateField(d, 3);
-  if (mm < 1 || mm > 12) return DottedDate(d);
-  return MonthName(mm) + " " + std::to_string(DateField(d, 5)) + ", " +
-         std::to_string(FullYear(DateField(d, 1)));
-}
-
-void ReportDateText(const std::string& date_in, std::string& date_out) {
-  date_out = ReportDateText(std::string_view(date_in));
 }
 
 }  // namespace lib

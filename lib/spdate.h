@@ -2,8 +2,8 @@
 // text. The three fiscal years of the common block (FiscalYear1 last, FiscalYear2 current,
 // FiscalYear3 next) give the periods 1 to 36 that the posting programs file their entries under:
 // per-period files take the period as "01" to "36", per-year files the year's two-character code.
-// Also here: the calendar check of the date entry, the day count of the aging and the date in
-// words of the report headings.
+// Also here: the calendar check of the date entry and the day count of the aging. The date in
+// words (ReportDateText) is the report helpers' (spprint.h).
 //
 // Century: a two-digit year is placed by FullYear (50-99 are 19yy, 11-49 are 20yy) wherever a
 // weekday, a leap day, a day count or a four-digit year is needed, so that present-day dates come
@@ -82,14 +82,6 @@ std::string DateCheckMessage(DateCheck result);
 // a distance beyond the 16-bit range is held at -32767 or 32767.
 int16_t DaysBetween(std::string_view from, std::string_view to, int16_t mode);
 void DaysBetween(const std::string& from, const std::string& to, int16_t& days, int16_t mode);
-
-// The date in words of the report headings: "January 5, 1993", "March 14, 2024". A text whose
-// month is not 1 to 12 is not a date and comes back dotted ("93.13.05").
-std::string ReportDateText(std::string_view d);
-void ReportDateText(const std::string& date_in, std::string& date_out);
-
-// Name of month mm, 1-12 ("January"); "" otherwise.
-std::string MonthName(int16_t mm);
 
 // The date entry: reads a date in the "yy.mm.dd" mask with the first digit at (row, column) and
 // returns only with a date in date_text that passed the checks of check_mode, having written

@@ -214,28 +214,5 @@ TEST(DaysBetween, CountsRealDaysOrThirtyDayMonths) {
   DaysBetween(std::string("999999"), std::string(""), days, 0);
 }
 
-TEST(ReportDateText, WritesTheDateInWordsWithItsRealYear) {
-  struct Case {
-    const char* date;
-    const char* words;
-  };
-  const std::vector<Case> cases = {
-      {"930105", "January 5, 1993"},
-      {"931125", "November 25, 1993"},
-      {"990909", "September 9, 1999"},
-      {"991210", "December 10, 1999"},
-      {"240314", "March 14, 2024"},
-      {"000101", "January 1, 2000"},
-      {"491231", "December 31, 2049"},
-      {"931305", "93.13.05"},
-      {"", ".."},
-  };
-  for (const Case& c : cases) {
-    std::string out;
-    ReportDateText(std::string(c.date), out);
-    EXPECT_EQ(out, c.words) << c.date;
-  }
-}
-
 }  // namespace
 }  // namespace lib
