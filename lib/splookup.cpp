@@ -135,9 +135,12 @@ class LookUpField {
     const WalkPositions at = StartAround(field_, choice_.code, WalkFrom::kAbove);
     choice_.main_position = at.main_position;
     choice_.list_position = at.list_position;
-    if (field_.main_index != nullptr && field_.main_index->IsOpen() && field_.main_count > 0) {
-      const IndexSearch search = BinarySearchIndex(width_, field_.filler_width, field_.main_count,
-                                                   *field_.main_index, choice_.code);
+    if (field_.main_index != nullptr && field_.main_index->IsOpen()) {
+      // Under the index's lock with the count read there: another station may have merged its
+      // overflow into the main index since the caller read the count.
+      const IndexSearch search = LockedBinarySearchIndex(width_, field_.filler_width,
+                                                         *field_.main_index, choice_.code)
+                                     .search;
       choice_.found_in_main = search.found;
       if (search.found) choice_.record_number = static_cast<int16_t>(search.record_number);
     }

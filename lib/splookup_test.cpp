@@ -348,3 +348,37 @@ TEST_F(LookUpTest, EmptyIndexBeepsAndTakesTheLeavePath) {
 
 }  // namespace
 }  // namespace lib
+
+namespace lib {
+namespace {
+
+TEST_F(LookUpTest, ACodeMergedByAnotherStationAfterTheCountWasReadIsFound) {
+  Build({{"ABC100", 2}, {"ABD200", 3}});
+  {
+    // Another station merges its overflow: ABE300 now ends the main index (3 entries).
+    DataFile station;
+    station.Open("TINDEX", 8);
+    const std::vector<std::pair<std::string, int16_t>> merged = {
+        {"ABC100", 2}, {"ABD200", 3}, {"ABE300", 9}};
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+      RecordView entry(8);
+      entry.SetText(1, 6, merged[i].first);
+      entry.SetInt16(7, merged[i].second);
+      station.Write(static_cast<int64_t>(i) + 2, entry);
+    }
+    RecordView header(8);
+    header.SetInt16(1, 3);
+    station.Write(1, header);
+  }
+  ASSERT_EQ(field.main_count, 2);  // what this program read before the merge
+  Type("ABE300");
+  Keys({k::kEnter});
+  const CodeChoice choice = Pick("");
+  EXPECT_EQ(choice.code, "ABE300");
+  EXPECT_TRUE(choice.found_in_main);
+  EXPECT_EQ(choice.record_number, 9);
+  EXPECT_EQ(Bells(), 0);
+}
+
+}  // namespace
+}  // namespace lib
