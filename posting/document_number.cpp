@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "lib/counted_file.h"
-
 #include "lib/sphelp.h"
 #include "posting/ledger_file.h"
 
@@ -38,9 +37,10 @@ std::optional<size_t> ChooseNumberRow(const std::vector<lib::InvoiceNumberRecord
   return chosen;
 }
 
-std::pair<std::string, std::string> NumberingDivision(
-    const std::vector<NumberingLine>& lines, const std::vector<ReservedAccountPair>& pairs,
-    std::string_view ar_division, std::string_view ar_profit_centre) {
+std::pair<std::string, std::string> NumberingDivision(const std::vector<NumberingLine>& lines,
+                                                      const std::vector<ReservedAccountPair>& pairs,
+                                                      std::string_view ar_division,
+                                                      std::string_view ar_profit_centre) {
   std::string division(ar_division);
   std::string centre(ar_profit_centre);
   for (const NumberingLine& line : lines) {

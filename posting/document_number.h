@@ -38,9 +38,10 @@ struct NumberingLine {
 // The full posting's wanted division and profit centre: those of the first line (in the order
 // entered) whose account is the first account of a reserved pair; the A/R values when there is
 // no such line or its value is blank.
-std::pair<std::string, std::string> NumberingDivision(
-    const std::vector<NumberingLine>& lines, const std::vector<ReservedAccountPair>& pairs,
-    std::string_view ar_division, std::string_view ar_profit_centre);
+std::pair<std::string, std::string> NumberingDivision(const std::vector<NumberingLine>& lines,
+                                                      const std::vector<ReservedAccountPair>& pairs,
+                                                      std::string_view ar_division,
+                                                      std::string_view ar_profit_centre);
 
 enum class DocumentNumberOutcome {
   kIssued,          // a new number was drawn and the row advanced

@@ -32,12 +32,12 @@ namespace {
 
 platform::DosError Refusal(const lib::DataFile& file, const std::string& why,
                            std::source_location where) {
-  return platform::MakeError(platform::DosCode::kBadRecordNumber, file.Name() + ": " + why,
-                             where);
+  return platform::MakeError(platform::DosCode::kBadRecordNumber, file.Name() + ": " + why, where);
 }
 
 lib::RecordView ReadHeader(lib::DataFile& file, std::source_location where) {
-  if (file.RecordCount(where) == 0) return lib::RecordView(static_cast<size_t>(file.RecordLength()));
+  if (file.RecordCount(where) == 0)
+    return lib::RecordView(static_cast<size_t>(file.RecordLength()));
   return file.Read(1, where);
 }
 
@@ -152,8 +152,7 @@ int LookUpAccount(lib::DataFile& index, int entry_count, lib::DataFile& accounts
   if (entry_count <= 0) return 0;
   const lib::IndexSearch search =
       lib::BinarySearchIndex(kAccountWidth, 0, entry_count, index, account);
-  if (!search.found || search.record_number < 1 ||
-      search.record_number > accounts.RecordCount()) {
+  if (!search.found || search.record_number < 1 || search.record_number > accounts.RecordCount()) {
     return 0;
   }
   return search.record_number;
@@ -235,7 +234,8 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
       ++result.skipped;
       continue;
     }
-    planned.key = lib::PadRight(line.account, kAccountWidth) + lib::PadRight(choice.slot.division, 2) +
+    planned.key = lib::PadRight(line.account, kAccountWidth) +
+                  lib::PadRight(choice.slot.division, 2) +
                   lib::PadRight(choice.slot.profit_centre, 2);
     planned.description = line.description;
     if (!choice.exact) {
@@ -252,8 +252,8 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
                      where);
     }
     const AccountPeriodRecord balances(files.budget.Read(planned.budget_record, where));
-    auto tail = ChainTail(files.entries, count.count, balances.FirstEntry(p),
-                          balances.LastEntry(p), where);
+    auto tail =
+        ChainTail(files.entries, count.count, balances.FirstEntry(p), balances.LastEntry(p), where);
     if (!tail.ok()) return tail.error();
     plan.push_back(std::move(planned));
   }
@@ -316,8 +316,8 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     ReopenLocked(files.entries, where);
 
     AccountPeriodRecord balances(files.budget.Read(planned.budget_record, where));
-    auto tail = ChainTail(files.entries, n - 1, balances.FirstEntry(p), balances.LastEntry(p),
-                          where);
+    auto tail =
+        ChainTail(files.entries, n - 1, balances.FirstEntry(p), balances.LastEntry(p), where);
     if (!tail.ok()) return tail.error();  // checked in (1); only a damaged file gets here
     if (*tail > 0) {
       GlEntryRecord old_tail(files.entries.Read(*tail, where));

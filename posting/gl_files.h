@@ -110,9 +110,9 @@ struct ReservedAccountPair {
 void OpenSpecialAccountFile(lib::DataFile& file,
                             std::source_location where = std::source_location::current());
 // The special account of its record: set up ("@") and not blank; else none.
-std::optional<std::string> ReadSpecialAccount(lib::DataFile& file, SpecialAccount which,
-                                              std::source_location where =
-                                                  std::source_location::current());
+std::optional<std::string> ReadSpecialAccount(
+    lib::DataFile& file, SpecialAccount which,
+    std::source_location where = std::source_location::current());
 // The reserved account pairs, records 50..49+PairCount, as far as the file holds them (none for
 // a negative count).
 std::vector<ReservedAccountPair> ReadReservedAccountPairs(
@@ -125,9 +125,7 @@ class AccountSlot {
   int budget_record = 0;
   bool InUse() const { return budget_record > 0; }
   // In use and its first four bytes not blank: a candidate for the fallback slot.
-  bool IsFallbackCandidate() const {
-    return InUse() && (division + profit_centre) != "    ";
-  }
+  bool IsFallbackCandidate() const { return InUse() && (division + profit_centre) != "    "; }
 };
 
 class AccountRecord {
@@ -162,8 +160,7 @@ class AccountRecord {
   void SetBalanceKind(std::string_view v) { record_.SetText(kBalanceKindPos, 1, v); }
   // k = 1..34.
   AccountSlot Slot(int k) const;
-  void SetSlot(int k, std::string_view division, std::string_view profit_centre,
-               int budget_record);
+  void SetSlot(int k, std::string_view division, std::string_view profit_centre, int budget_record);
   const lib::RecordView& Record() const { return record_; }
 
  private:
@@ -212,13 +209,9 @@ class AccountPeriodRecord {
   double Balance(int p) const;
   void SetBalance(int p, double v);
   int FirstEntry(int p) const { return record_.Int16(BalancePos(p) + 8); }
-  void SetFirstEntry(int p, int v) {
-    record_.SetInt16(BalancePos(p) + 8, static_cast<int16_t>(v));
-  }
+  void SetFirstEntry(int p, int v) { record_.SetInt16(BalancePos(p) + 8, static_cast<int16_t>(v)); }
   int LastEntry(int p) const { return record_.Int16(BalancePos(p) + 10); }
-  void SetLastEntry(int p, int v) {
-    record_.SetInt16(BalancePos(p) + 10, static_cast<int16_t>(v));
-  }
+  void SetLastEntry(int p, int v) { record_.SetInt16(BalancePos(p) + 10, static_cast<int16_t>(v)); }
   static int BalancePos(int p) {
     return p <= 12 ? kFirstYearAreaPos + 12 * (p - 1) : kLaterAreaPos + 20 * (p - 13) + 8;
   }
@@ -250,9 +243,7 @@ class GlBatchHeader {
   float Counter(int k) const { return record_.Single(kFirstCounterPos + 4 * (k - 1)); }
   void SetCounter(int k, float v) { record_.SetSingle(kFirstCounterPos + 4 * (k - 1), v); }
   // Bytes 31-152 blank, as this system writes the header with its counters.
-  void BlankTail() {
-    record_.SetText(kTailPos, kGlEntryRecordLength - kTailPos + 1, "");
-  }
+  void BlankTail() { record_.SetText(kTailPos, kGlEntryRecordLength - kTailPos + 1, ""); }
   const lib::RecordView& Record() const { return record_; }
 
  private:
@@ -375,7 +366,8 @@ void OpenGlEntryFile(lib::DataFile& file, int period,
 // Walks the entry chain of one account key in one period file from first, bounded by the file's
 // count like the ledger walk; gives the entries' record numbers.
 platform::Result<std::vector<int>> ReadGlEntryChain(
-    lib::DataFile& entries, int first, std::source_location where = std::source_location::current());
+    lib::DataFile& entries, int first,
+    std::source_location where = std::source_location::current());
 
 enum class GlJournal { kCash, kSales };  // "CJ" + Counter(4) (CRCP, MCSH), "SJ" + Counter(3) (TRNP)
 
@@ -400,7 +392,7 @@ struct GlBatch {
   std::string currency;
   std::string reference;  // customer code + bill-to code
   int16_t transaction_type = 0;
-  std::string cheque_number;  // right-justified here
+  std::string cheque_number;   // right-justified here
   bool fallback_slot = false;  // CRCP's fallback to another slot of the account
   std::vector<GlBatchLine> lines;
   // Ledger records of the transaction: PostingReference's number becomes the batch number.

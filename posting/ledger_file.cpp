@@ -29,8 +29,7 @@ namespace {
 
 platform::DosError Refusal(const lib::DataFile& file, const std::string& why,
                            std::source_location where) {
-  return platform::MakeError(platform::DosCode::kBadRecordNumber, file.Name() + ": " + why,
-                             where);
+  return platform::MakeError(platform::DosCode::kBadRecordNumber, file.Name() + ": " + why, where);
 }
 
 // Customer record r checked against ARCUSTS's count.
@@ -50,9 +49,9 @@ void WriteLedgerCount(lib::DataFile& ledger, int count, std::source_location whe
 
 std::string TransactionTypeName(int code, std::string_view country_code) {
   static constexpr std::array<std::string_view, 14> kNames = {
-      "Invoice",    "Payment",     "Debit Adjustmt", "Credit Adjust", "Ck Reversal",
-      "Overpayment", "Deposit",    "NSF Cheque",     "G/L Posting",   "Repeat Post",
-      "Reverse Post", "Correction", "Deposit",       "Receiving"};
+      "Invoice",      "Payment",    "Debit Adjustmt", "Credit Adjust", "Ck Reversal",
+      "Overpayment",  "Deposit",    "NSF Cheque",     "G/L Posting",   "Repeat Post",
+      "Reverse Post", "Correction", "Deposit",        "Receiving"};
   if (code < 1 || code > 14) return "";
   if (code == kNsfCheque && country_code.substr(0, 1) == "U") return "NSF Check";
   return std::string(kNames[static_cast<size_t>(code - 1)]);
@@ -71,8 +70,8 @@ std::string RightJustifiedNumber(std::string_view typed) {
 }
 
 void OpenLedgerFile(lib::DataFile& file, std::source_location where) {
-  file.Open(kLedgerFileName, kLedgerRecordLength, platform::OpenMode::kCreate,
-            lib::FileKind::kData, where);
+  file.Open(kLedgerFileName, kLedgerRecordLength, platform::OpenMode::kCreate, lib::FileKind::kData,
+            where);
 }
 
 platform::Result<int> WalkLedgerChain(
@@ -113,9 +112,8 @@ platform::Result<std::vector<ChainEntry>> ReadLedgerChain(lib::DataFile& ledger,
 
 // Position test steps 1-3: read the head and the count again, then walk, noting the match and
 // the place. The walk stops at the first record that the new one sorts before.
-platform::Result<LedgerPosition> TestLedgerPosition(lib::DataFile& customers,
-                                                    lib::DataFile& ledger, int bill_to_record,
-                                                    int customer_record,
+platform::Result<LedgerPosition> TestLedgerPosition(lib::DataFile& customers, lib::DataFile& ledger,
+                                                    int bill_to_record, int customer_record,
                                                     std::string_view invoice_number,
                                                     std::string_view reference, char letter,
                                                     std::source_location where) {
@@ -124,8 +122,7 @@ platform::Result<LedgerPosition> TestLedgerPosition(lib::DataFile& customers,
     return Refusal(customers, "customer record outside the file", where);
   }
   const lib::RecordView bill_to = customers.Read(bill_to_record, where);
-  const std::string posted_to_code =
-      customer::CustomerCode(customers.Read(customer_record, where));
+  const std::string posted_to_code = customer::CustomerCode(customers.Read(customer_record, where));
   const bool posted_to_bill_to = customer_record == bill_to_record;
 
   LedgerPosition position;
@@ -156,8 +153,9 @@ platform::Result<LedgerPosition> TestLedgerPosition(lib::DataFile& customers,
         if (position.found && (posted_to_bill_to || entry.CustomerCode() == posted_to_code)) {
           position.found_for_customer = true;
         }
-        const bool step_past = (number != kCreditInvoice && e >= number) ||
-                               (e_is_credit && number == kCreditInvoice && r >= entry.ReferenceView());
+        const bool step_past =
+            (number != kCreditInvoice && e >= number) ||
+            (e_is_credit && number == kCreditInvoice && r >= entry.ReferenceView());
         if (step_past) {
           position.previous = record;
           position.next = entry.NextRecord();
@@ -218,8 +216,7 @@ void AddToCustomerBalance(lib::DataFile& customers, int customer_record, double 
                           std::source_location where) {
   assert(customers.IsLocked());
   lib::RecordView posted_to = customers.Read(customer_record, where);
-  customer::SetBalance(posted_to,
-                       lib::RoundToPlaces(customer::Balance(posted_to) + change, 2));
+  customer::SetBalance(posted_to, lib::RoundToPlaces(customer::Balance(posted_to) + change, 2));
   WriteUpdateRecord(customers, customer_record, posted_to, where);  // see (6)
 }
 

@@ -148,12 +148,8 @@ class LedgerRecord {
   std::string_view InvoiceNumberView() const {
     return record_.TextView(kInvoiceNumberPos, kNumberWidth);
   }
-  void SetInvoiceNumber(std::string_view v) {
-    record_.SetText(kInvoiceNumberPos, kNumberWidth, v);
-  }
-  std::string PurchaseOrder() const {
-    return record_.Text(kPurchaseOrderPos, kPurchaseOrderWidth);
-  }
+  void SetInvoiceNumber(std::string_view v) { record_.SetText(kInvoiceNumberPos, kNumberWidth, v); }
+  std::string PurchaseOrder() const { return record_.Text(kPurchaseOrderPos, kPurchaseOrderWidth); }
   void SetPurchaseOrder(std::string_view v) {
     record_.SetText(kPurchaseOrderPos, kPurchaseOrderWidth, v);
   }

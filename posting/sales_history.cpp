@@ -71,8 +71,8 @@ std::string ProfitFileName(int period) {
   return std::string(kProfitFilePrefix) + TwoDigits(period);
 }
 
-bool OpenSalesHistory(lib::DataFile& file, const std::array<lib::FiscalYearRecord, 3>& years,
-                      int y, std::source_location where) {
+bool OpenSalesHistory(lib::DataFile& file, const std::array<lib::FiscalYearRecord, 3>& years, int y,
+                      std::source_location where) {
   file.Close();
   const auto name = SalesHistoryFileName(years, y);
   if (!name) return false;
@@ -123,8 +123,7 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
     names.push_back(*name);
   }
   if (names.size() == 2 && names[0] == names[1]) {
-    return Refusal(DosCode::kBadFileName, names[0], "two fiscal years share one year code",
-                   where);
+    return Refusal(DosCode::kBadFileName, names[0], "two fiscal years share one year code", where);
   }
   const lib::RecordView customer_record = customers.Read(r, where);
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -162,8 +161,7 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
     history.SetBillToCode(document.bill_to_code);
     const double sales = lib::RoundToPlaces(document.rate * document.sales, 2);
     const double sign = document.credit ? -1.0 : 1.0;
-    history.SetBucket(part.bucket,
-                      lib::RoundToPlaces(history.Sales(part.bucket) + sign * sales, 2),
+    history.SetBucket(part.bucket, lib::RoundToPlaces(history.Sales(part.bucket) + sign * sales, 2),
                       lib::RoundToPlaces(history.Cost(part.bucket) + sign * document.cost, 2));
     WriteUpdateRecord(file, part.record, history.Record(), where);  // see (2)
     if (is_new) {

@@ -67,9 +67,7 @@ class SalesHistoryRecord {
   std::string BillToCode() const { return record_.Text(kBillToCodePos, 6); }
   void SetBillToCode(std::string_view v) { record_.SetText(kBillToCodePos, 6, v); }
   // i = 1..13; rounded to two decimals on reading.
-  double Sales(int i) const {
-    return lib::FieldToRoundedDouble(record_.Bytes(BucketPos(i), 8), 2);
-  }
+  double Sales(int i) const { return lib::FieldToRoundedDouble(record_.Bytes(BucketPos(i), 8), 2); }
   double Cost(int i) const {
     return lib::FieldToRoundedDouble(record_.Bytes(BucketPos(i) + 8, 8), 2);
   }
@@ -165,8 +163,8 @@ std::string ProfitFileName(int period);
 
 // Open the files shared (a missing file is created empty). OpenSalesHistory refuses (false, the
 // file left closed) a year without a checked code.
-bool OpenSalesHistory(lib::DataFile& file, const std::array<lib::FiscalYearRecord, 3>& years,
-                      int y, std::source_location where = std::source_location::current());
+bool OpenSalesHistory(lib::DataFile& file, const std::array<lib::FiscalYearRecord, 3>& years, int y,
+                      std::source_location where = std::source_location::current());
 void OpenProfitFile(lib::DataFile& file, int period,
                     std::source_location where = std::source_location::current());
 
@@ -183,8 +181,8 @@ struct SalesDocument {
 };
 
 struct SalesHistoryUpdate {
-  int record = 0;            // the customer's record in the year's file
-  int next_year_record = 0;  // in the following year's file; 0 when none was written
+  int record = 0;                  // the customer's record in the year's file
+  int next_year_record = 0;        // in the following year's file; 0 when none was written
   bool next_year_skipped = false;  // the following year is not set up: nothing written there
 };
 
