@@ -18,21 +18,27 @@
 #include <string>
 #include <string_view>
 
+#include "customers/customer_file.h"
 #include "lib/record_view.h"
 #include "lib/sphelp.h"
 
 namespace posting::customer {
 
+// The positions are the customer master's own (customers/customer_file.h).
+using Layout = customers::CustomerRecord;
 inline constexpr std::string_view kFileName = "ARCUSTS";
-inline constexpr int kRecordLength = 350;
-inline constexpr int kCustomerCodePos = 1;
-inline constexpr int kBillToCodePos = 7;
-inline constexpr int kCodeWidth = 6;
-inline constexpr int kSalesrepCodePos = 194;
-inline constexpr int kSalesrepCodeWidth = 3;
-inline constexpr int kBalancePos = 294;
-inline constexpr int kLedgerHeadPos = 306;
-inline constexpr int kSalesRecordFirstPos = 314;  // fiscal year y at 314 + 2(y - 1)
+inline constexpr int kRecordLength = customers::kCustomerRecordLength;
+inline constexpr int kCustomerCodePos = Layout::kCustomerCodePos;
+inline constexpr int kBillToCodePos = Layout::kBillToCodePos;
+inline constexpr int kCodeWidth = Layout::kCodeWidth;
+inline constexpr int kSalesrepCodePos = Layout::kSalesrepCodePos;
+inline constexpr int kSalesrepCodeWidth = Layout::kSalesrepCodeWidth;
+inline constexpr int kBalancePos = Layout::kBalancePos;
+inline constexpr int kLedgerHeadPos = Layout::kLedgerHeadPos;
+// Fiscal year y at 314 + 2(y - 1).
+inline constexpr int kSalesRecordFirstPos = Layout::kSalesRecordLastYearPos;
+static_assert(Layout::kSalesRecordCurrentYearPos == kSalesRecordFirstPos + 2 &&
+              Layout::kSalesRecordNextYearPos == kSalesRecordFirstPos + 4);
 
 inline std::string CustomerCode(const lib::RecordView& r) {
   return r.Text(kCustomerCodePos, kCodeWidth);
