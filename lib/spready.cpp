@@ -284,17 +284,21 @@ void SettingsWindow(PrinterTableVariant variant, bool screen_capable, int16_t re
     console.Locate(r, c);
     console.Print(s);
   };
-  std::string rule;
-  for (int i = 0; i < 70; ++i) rule += b.Frame2Horizontal;
-  at(14, 5, b.Frame2TopLeft + rule + b.Frame2TopRight);
+  // One character per frame field; a block without one gets a blank, so the box keeps its width.
+  auto frame = [](const std::string& text) { return text.empty() ? ' ' : text.front(); };
+  auto box_row = [&](int r, const std::string& l, char fill, const std::string& right) {
+    at(r, 5, frame(l) + std::string(70, fill) + frame(right));
+  };
+  const char rule = frame(b.Frame2Horizontal);
+  box_row(14, b.Frame2TopLeft, rule, b.Frame2TopRight);
   for (int r = 15; r <= 22; ++r) {
     if (r == 16 || r == 21) {
-      at(r, 5, b.Frame2Joint4 + rule + b.Frame2Joint2);
+      box_row(r, b.Frame2Joint4, rule, b.Frame2Joint2);
     } else {
-      at(r, 5, b.Frame2Vertical + std::string(70, ' ') + b.Frame2Vertical);
+      box_row(r, b.Frame2Vertical, ' ', b.Frame2Vertical);
     }
   }
-  at(23, 5, b.Frame2BottomLeft + rule + b.Frame2BottomRight);
+  box_row(23, b.Frame2BottomLeft, rule, b.Frame2BottomRight);
   const std::string shade = Ch(176);
   for (int r = 15; r <= 23; ++r) at(r, 4, shade);
   std::string shade_row;

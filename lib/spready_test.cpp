@@ -205,6 +205,33 @@ TEST_F(PrinterReadyTest, PrinterListHotKeysAndLeaving) {
   }
 }
 
+TEST_F(PrinterReadyTest, SettingsWindowBoxQuestionsAndHelp) {
+  Common().Frame2Joint2 = "";  // a block without a frame character keeps the box's width
+  std::vector<std::string> keys = {k::kF9, "a"};
+  keys.insert(keys.end(), std::begin(kFiveAnswers), std::end(kFiveAnswers));
+  keys.push_back(" ");
+  WatchingKeyboard& watching = Watch(24, keys);
+  Ready();
+  const size_t first = 2;  // the screen when the first question reads its key
+  EXPECT_EQ(watching.Text(first, 14, 5, 72), Ch(218) + Times(196, 70) + Ch(191));
+  EXPECT_EQ(watching.Text(first, 16, 5, 72), Ch(195) + Times(196, 70) + " ");
+  EXPECT_EQ(watching.Text(first, 21, 5, 72), Ch(195) + Times(196, 70) + " ");
+  EXPECT_EQ(watching.Text(first, 23, 5, 72), Ch(192) + Times(196, 70) + Ch(217));
+  EXPECT_EQ(watching.Text(first, 20, 4, 2), Ch(176) + Ch(179));
+  EXPECT_EQ(watching.Text(first, 24, 4, 70), Times(176, 70));
+  EXPECT_EQ(watching.CellOf(first, 14, 5).attribute, 0x07);  // white on black
+  EXPECT_EQ(watching.Text(first, 17, 19, 49), "Should wide reports be printed in condensed?  No ");
+  EXPECT_EQ(watching.Text(first, 18, 19, 48), "What is the length (lines) of the forms?      66");
+  EXPECT_EQ(watching.Text(first, 19, 19, 48), "Do you wish to switch printer port?           No");
+  EXPECT_EQ(watching.Text(first, 20, 19, 48), "Would you like to test your printer (y/n)?    No");
+  EXPECT_EQ(watching.Text(first, 22, 13, 47), "Condensed print allows 132 characters per line.");
+  EXPECT_EQ(watching.Text(first + 1, 22, 13, 55),
+            "Default length is 66 lines per page." + std::string(19, ' '));
+  EXPECT_EQ(watching.Text(first + 4, 22, 13, 26), "Save above settings (y/n)?");
+  // Closed: the area is back.
+  EXPECT_EQ(watching.Text(first + 5, 17, 5, 72), std::string(72, ' '));
+}
+
 // The port list: "Printer Ports" over eight entries, 16 + 8 = 24 columns from column 52, 8 + 4
 // rows from row 11, the port in use highlighted first; a letter or leaving sets the port.
 TEST_F(PrinterReadyTest, PortListIsAnOptionWindowStartingOnThePortInUse) {
