@@ -545,7 +545,12 @@ void PrinterReady(int16_t& /*mode*/, int16_t& change_allowed, int16_t& /*spare*/
       ClearCentred(row, prompt.size());
       break;
     }
-    if (IsEscape(key)) CancelReport(row);
+    if (IsEscape(key)) {
+      // The notice stands alone on the row, not over the rest of the prompt.
+      console.Colour(b.ColourText, b.ColourBackground);
+      ClearCentred(row, prompt.size());
+      CancelReport(row);
+    }
     if (!b.KeyFunction9.empty() && key == b.KeyFunction9 && change_allowed != 0) {
       ClearCentred(row, prompt.size());
       dialog_used = true;

@@ -458,7 +458,7 @@ TEST_F(PrinterReadyTest, CancelHandsOverToMenuLeavingNothingBehind) {
   Keys({k::kEsc});
   EXPECT_THROW(Ready(), PrintingCancelled);
   EXPECT_EQ(handed_to, "MENUX");
-  EXPECT_EQ(RowRaw(24).substr(21, 35), "Printing cancelled. Please wait ...");
+  EXPECT_EQ(Row(24), std::string(21, ' ') + "Printing cancelled. Please wait ...");
   EXPECT_EQ(Common().PrinterType, 1);  // positive for the hand-over
   EXPECT_FALSE(work.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LDRP1234.NEW"));
