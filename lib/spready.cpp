@@ -2,17 +2,17 @@
 // batch, test page, save and restore.
 #include "lib/spready.h"
 
-#include "lib/spframe.h"
-
 #include <cmath>
 #include <optional>
 
 #include "lib/basic_number.h"
 #include "lib/common.h"
 #include "lib/data_file.h"
+#include "lib/spframe.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
+#include "lib/spoption.h"
 #include "lib/spprint.h"
 #include "lib/spshell.h"
 #include "lib/spwindow.h"
@@ -117,87 +117,16 @@ void RefusalNotice(int row, const std::string& text) {
   console.Colour(b.ColourText);
 }
 
-// The dialog's own list window, standing in for the library's option window: a frame with the
-// title, the entries lettered A, B, ..., the highlight moved with the up and down keys, chosen
-// with Enter or the entry's letter; Esc (or the leave key) gives 0. The area under it is
-// restored when it closes.
-int ListWindow(const std::string& title, const std::vector<std::string>& items, int start) {
-  auto& console = platform::TheConsole();
-  const CommonBlock& b = Common();
-  const int n = static_cast<int>(items.size());
-  size_t longest = title.size();
-  for (const auto& item : items) longest = std::max(longest, item.size());
-  const int width = static_cast<int>(longest) + 8;
-  const int height = n + 4;
-  const int top = std::max(1, 23 - height);
-  const int left = std::max(2, 76 - width);
-  std::string saved;
-  SaveScreenArea(static_cast<int16_t>(top), static_cast<int16_t>(left),
-                 static_cast<int16_t>(std::min(25, top + height)),
-                 static_cast<int16_t>(std::min(80, left + width)), saved);
-  const int inner = width - 2;
-  auto at = [&](int r, int c, const std::string& s) {
-    console.Locate(r, c);
-    console.Print(s);
-  };
-  auto repeat = [](const std::string& s, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += s;
-    return out;
-  };
-  console.Colour(b.ColourMessage, b.ColourBackground);
-  at(top, left, b.Frame1TopLeft + repeat(b.Frame1Horizontal, inner) + b.Frame1TopRight);
-  const int pad = static_cast<int>(
-      RoundHalfEven((static_cast<double>(width) - static_cast<double>(title.size()) - 1) / 2.0));
-  at(top + 1, left, b.Frame1Vertical);
-  console.Colour(b.ColourHighlight1, b.ColourHighlight2);
-  console.Print(PadRight(std::string(static_cast<size_t>(std::max(0, pad)), ' ') + title, inner));
-  console.Colour(b.ColourMessage, b.ColourBackground);
-  console.Print(b.Frame1Vertical);
-  at(top + 2, left, b.Frame2Joint9 + repeat(b.Frame2Horizontal, inner) + b.Frame2Joint7);
-  auto draw = [&](int i, bool highlighted) {
-    console.Colour(b.ColourMessage, b.ColourBackground);
-    at(top + 2 + i, left, b.Frame1Vertical);
-    if (highlighted) {
-      console.Colour(b.ColourHighlight1, b.ColourHighlight2);
-    } else {
-      console.Colour(b.ColourText, b.ColourBackground);
-    }
-    const std::string letter(1, static_cast<char>('A' + i - 1));
-    console.Print(PadRight("  " + letter + ". " + items[static_cast<size_t>(i - 1)], inner));
-    console.Colour(b.ColourMessage, b.ColourBackground);
-    console.Print(b.Frame1Vertical);
-  };
-  int choice = std::clamp(start, 1, n);
-  for (int i = 1; i <= n; ++i) draw(i, i == choice);
-  at(top + 3 + n, left,
-     b.Frame1BottomLeft + repeat(b.Frame1Horizontal, inner) + b.Frame1BottomRight);
-  int result = 0;
-  for (;;) {
-    const std::string key = platform::TheKeyboard().ReadKey();
-    if (IsEscape(key)) break;
-    if (key == platform::keys::kEnter) {
-      result = choice;
-      break;
-    }
-    if (key == b.KeyUp || key == b.KeyDown) {
-      draw(choice, false);
-      choice = key == b.KeyUp ? (choice == 1 ? n : choice - 1) : (choice == n ? 1 : choice + 1);
-      draw(choice, true);
-      continue;
-    }
-    if (key.size() == 1) {
-      const int letter = std::toupper(static_cast<unsigned char>(key[0])) - 'A' + 1;
-      if (letter >= 1 && letter <= n) {
-        result = letter;
-        break;
-      }
-    }
-    console.Bell();
-  }
-  RestoreScreenArea(static_cast<int16_t>(top), static_cast<int16_t>(left), saved);
-  console.Colour(b.ColourText, b.ColourBackground);
-  return result;
+// The printer list and the port list are option windows in letter mode (the printer list has
+// more entries than the ten digits), in the window's own place at the lower right. The option
+// chosen, or 0 when the window is left.
+int ChooseFromList(const std::string& title, std::vector<std::string>& entries, int start) {
+  int16_t top = 0, left = 0;
+  int16_t count = static_cast<int16_t>(entries.size());
+  std::string mode = "A";
+  int16_t choice = static_cast<int16_t>(start);
+  OptionWindow(top, left, title, count, entries, mode, choice);
+  return choice;
 }
 
 // Step 7 of the dialog: the control strings of printer p.
@@ -236,6 +165,9 @@ void ShowAnswer(int row, const std::string& text) {
   console.Print(text);
 }
 
+// The settings window's colours: white on black, red on black on a colour screen.
+void SettingsColours() { platform::TheConsole().Colour(Common().ScreenMode == 0 ? 7 : 4, 0); }
+
 void RunSpoolBatch(const std::string& name, PrinterTableVariant variant) {
   auto& console = platform::TheConsole();
   ClearLine(25);
@@ -246,7 +178,6 @@ void RunSpoolBatch(const std::string& name, PrinterTableVariant variant) {
   PressSpaceMessage(notice, 25, 0);
   std::string screen;
   SaveScreenArea(1, 1, 25, 80, screen);
-  const int fore = console.Foreground(), back = console.Background();
   console.Colour(7, 0);
   const std::string file = name + ".BAT";
   switch (platform::CheckBatchFile(file)) {
@@ -260,33 +191,39 @@ void RunSpoolBatch(const std::string& name, PrinterTableVariant variant) {
       break;
   }
   RestoreScreenArea(1, 1, screen);
-  console.Colour(fore, back);
+  SettingsColours();
 }
 
 void PortList(PrinterTableVariant variant, bool screen_capable) {
-  static const std::vector<std::string> kEntries = {"LPT1:",
-                                                    "LPT2:",
-                                                    "COM1:",
-                                                    "COM2:",
-                                                    "Local Printer 1",
-                                                    "Local Printer 2",
-                                                    "Server Printer 1",
-                                                    "Server Printer 2"};
+  std::vector<std::string> entries = {"LPT1:",
+                                      "LPT2:",
+                                      "COM1:",
+                                      "COM2:",
+                                      "Local Printer 1",
+                                      "Local Printer 2",
+                                      "Server Printer 1",
+                                      "Server Printer 2"};
   static const char* const kBatches[] = {"LOCAL1", "LOCAL2", "NETWORK1", "NETWORK2"};
-  const int choice = ListWindow("Printer Ports", kEntries, 1);
+  static const char* const kPorts[] = {"LPT1", "LPT2", "COM1", "COM2"};
   CommonBlock& b = Common();
+  // The highlight starts on the port in use.
+  int current = 1;
+  for (int i = 1; i <= 4; ++i) {
+    if (b.PrinterPort == kPorts[i - 1]) current = i;
+  }
+  const int choice = ChooseFromList("Printer Ports", entries, current);
   if (choice >= 5) {
     last_spool_batch = kBatches[choice - 5];
     RunSpoolBatch(last_spool_batch, variant);
   } else {
-    static const char* const kPorts[] = {"LPT1", "LPT2", "COM1", "COM2"};
     b.PrinterPort = kPorts[choice >= 1 ? choice - 1 : 0];
     // The test page and the report go to the port just chosen.
     if (screen_capable) ChannelOnPort();
   }
 }
 
-void TestPage(const std::string& condensed, const std::string& form_length) {
+void TestPage(const std::string& condensed, const std::string& form_length,
+              PrinterTableVariant variant) {
   CommonBlock& b = Common();
   const int16_t wide = condensed == "Y" ? -1 : 0;
   SpoolPrintJob(0, b.SpoolMode, -1);
@@ -317,7 +254,7 @@ void TestPage(const std::string& condensed, const std::string& form_length) {
     out.PrintLine();
   }
   out.PrintLine();
-  const PrinterTableRow& row = PrinterTableEntry(b.PrinterType, PrinterTableVariant::kStandard);
+  const PrinterTableRow& row = PrinterTableEntry(b.PrinterType, variant);
   const std::string lines[] = {
       "You have chosen '" + row.ready_name + "' printer.",
       "Wide reports will" + std::string(wide != 0 ? " " : " not ") +
@@ -342,22 +279,26 @@ void SettingsWindow(PrinterTableVariant variant, bool screen_capable, int16_t re
   const int16_t printer = b.PrinterType;
   std::string saved;
   SaveScreenArea(14, 4, 24, 76, saved);
-  console.Colour(b.ScreenMode == 0 ? 7 : 4, 0);
+  SettingsColours();
   auto at = [&](int r, int c, const std::string& s) {
     console.Locate(r, c);
     console.Print(s);
   };
-  std::string rule;
-  for (int i = 0; i < 70; ++i) rule += b.Frame2Horizontal;
-  at(14, 5, b.Frame2TopLeft + rule + b.Frame2TopRight);
+  // One character per frame field; a block without one gets a blank, so the box keeps its width.
+  auto frame = [](const std::string& text) { return text.empty() ? ' ' : text.front(); };
+  auto box_row = [&](int r, const std::string& l, char fill, const std::string& right) {
+    at(r, 5, frame(l) + std::string(70, fill) + frame(right));
+  };
+  const char rule = frame(b.Frame2Horizontal);
+  box_row(14, b.Frame2TopLeft, rule, b.Frame2TopRight);
   for (int r = 15; r <= 22; ++r) {
     if (r == 16 || r == 21) {
-      at(r, 5, b.Frame2Joint4 + rule + b.Frame2Joint2);
+      box_row(r, b.Frame2Joint4, rule, b.Frame2Joint2);
     } else {
-      at(r, 5, b.Frame2Vertical + std::string(70, ' ') + b.Frame2Vertical);
+      box_row(r, b.Frame2Vertical, ' ', b.Frame2Vertical);
     }
   }
-  at(23, 5, b.Frame2BottomLeft + rule + b.Frame2BottomRight);
+  box_row(23, b.Frame2BottomLeft, rule, b.Frame2BottomRight);
   const std::string shade = Ch(176);
   for (int r = 15; r <= 23; ++r) at(r, 4, shade);
   std::string shade_row;
@@ -408,7 +349,7 @@ void SettingsWindow(PrinterTableVariant variant, bool screen_capable, int16_t re
                           : question == 3 ? &port
                           : question == 4 ? &test
                                           : &save;
-    std::string value = question == 3 || question == 4 ? "" : *answer;
+    std::string value = *answer;
     InputField(row, column, max_length, upper, numeric, yes_no, masked, exits, width, key, value);
     if (question == 2) {
       if (value.empty() || value.find_first_not_of(' ') == std::string::npos) {
@@ -426,7 +367,7 @@ void SettingsWindow(PrinterTableVariant variant, bool screen_capable, int16_t re
       if (value.empty()) value = question == 1 ? "Y" : (question == 5 ? "Y" : "N");
       *answer = value;
       if (question == 3 && value == "Y") PortList(variant, screen_capable);
-      if (question == 4 && value == "Y") TestPage(condensed, length);
+      if (question == 4 && value == "Y") TestPage(condensed, length, variant);
       ShowAnswer(rows[question - 1], YesNo(value));
     }
     if (key == b.KeyUp) {
@@ -476,7 +417,7 @@ bool PrinterDialog(int row, PrinterTableVariant variant, bool screen_capable) {
   if (start > 16) start = 17;
   int16_t picked = 0;
   for (;;) {
-    picked = static_cast<int16_t>(ListWindow("P R I N T E R S", names, start));
+    picked = static_cast<int16_t>(ChooseFromList("P R I N T E R S", names, start));
     if (picked == kPrintToScreen && !screen_capable) {
       RefusalNotice(row, "ASCII file transfer not supported");
       continue;
@@ -591,6 +532,7 @@ void PrinterReady(int16_t& /*mode*/, int16_t& change_allowed, int16_t& /*spare*/
   if (screen_capable) ChannelOnPort();
 
   bool screen = false;
+  bool dialog_used = std::abs(entry) == 99;  // 99: the dialog was used with printer 16 before
   for (;;) {
     const int16_t p = b.PrinterType;
     const std::string prompt =
@@ -603,9 +545,15 @@ void PrinterReady(int16_t& /*mode*/, int16_t& change_allowed, int16_t& /*spare*/
       ClearCentred(row, prompt.size());
       break;
     }
-    if (IsEscape(key)) CancelReport(row);
+    if (IsEscape(key)) {
+      // The notice stands alone on the row, not over the rest of the prompt.
+      console.Colour(b.ColourText, b.ColourBackground);
+      ClearCentred(row, prompt.size());
+      CancelReport(row);
+    }
     if (!b.KeyFunction9.empty() && key == b.KeyFunction9 && change_allowed != 0) {
       ClearCentred(row, prompt.size());
+      dialog_used = true;
       screen = PrinterDialog(row, variant, screen_capable);
       if (screen) break;
       if (b.PrinterType == 0) continue;
@@ -615,7 +563,8 @@ void PrinterReady(int16_t& /*mode*/, int16_t& change_allowed, int16_t& /*spare*/
   if (b.ScreenReport != 0 || screen) {
     b.PrinterType = entry;
   } else {
-    int16_t chosen = b.PrinterType == kUserDefinedPrinter ? int16_t{99} : b.PrinterType;
+    const int16_t chosen =
+        b.PrinterType == kUserDefinedPrinter && dialog_used ? int16_t{99} : b.PrinterType;
     b.PrinterType = entry < 0 ? static_cast<int16_t>(-chosen) : chosen;
     if (screen_capable) ChannelOnPort();
   }

@@ -82,23 +82,181 @@ TEST_F(PrinterReadyTest, SpaceConfirmsThePrinterShownInTheReadyPrompt) {
   EXPECT_EQ(Common().PrinterType, 2);
 }
 
-// Plays keys and keeps what a screen row showed when each key was read.
+// Plays keys and keeps what a screen row, and the whole screen, showed when each key was read.
 class WatchingKeyboard final : public platform::Keyboard {
  public:
   WatchingKeyboard(int row, std::vector<std::string> keys) : row_(row), keys_(std::move(keys)) {}
   std::string ReadKey() override {
     shown.push_back(platform::TheConsole().RowText(row_));
+    screens.push_back(platform::TheConsole().State());
     if (next_ >= keys_.size()) throw platform::KeyScriptExhausted();
     return keys_[next_++];
   }
   std::string PollKey() override { return {}; }
   std::vector<std::string> shown;
+  std::vector<platform::ScreenState> screens;
+
+  // Text of row from column, length characters, on the screen before key number `key`.
+  std::string Text(size_t key, int row, int column, size_t length) const {
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+      text += static_cast<char>(CellOf(key, row, column + static_cast<int>(i)).character);
+    return text;
+  }
+  platform::Cell CellOf(size_t key, int row, int column) const {
+    return screens.at(key).cells[static_cast<size_t>((row - 1) * 80 + column - 1)];
+  }
 
  private:
   int row_;
   std::vector<std::string> keys_;
   size_t next_ = 0;
 };
+
+std::string Ch(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Times(int code, int n) {
+  return std::string(static_cast<size_t>(n), static_cast<char>(code));
+}
+
+WatchingKeyboard& Watch(int row, std::vector<std::string> keys) {
+  auto keyboard = std::make_unique<WatchingKeyboard>(row, std::move(keys));
+  WatchingKeyboard& watching = *keyboard;
+  platform::InstallKeyboard(std::move(keyboard));
+  return watching;
+}
+
+const std::string kFiveAnswers[] = {k::kEnter, k::kEnter, k::kEnter, k::kEnter, k::kEnter};
+
+// The printer list in the option window's lower-right place: the widest entry ("Hewlett Packard
+// Laser Jet II Printer", 36) + 8 = 44 columns from column 76 - 44 = 32, 17 + 4 rows from row
+// 23 - 21 = 2, lettered A to Q, the current printer highlighted first.
+TEST_F(PrinterReadyTest, PrinterListIsTheOptionWindowOfTheSeventeenEntries) {
+  Common().PrinterType = -3;
+  std::vector<std::string> keys = {k::kF9, k::kDown, k::kEnter};
+  keys.insert(keys.end(), std::begin(kFiveAnswers), std::end(kFiveAnswers));
+  keys.push_back(" ");
+  WatchingKeyboard& watching = Watch(24, keys);
+  Ready();
+  EXPECT_EQ(Common().PrinterType, -4);  // Toshiba, one down: Epson
+
+  const size_t open = 1;  // the screen when the Down key was read
+  EXPECT_EQ(watching.Text(open, 2, 32, 44), Ch(201) + Times(205, 42) + Ch(187));
+  EXPECT_EQ(watching.Text(open, 3, 32, 44),
+            Ch(186) + std::string(14, ' ') + "P R I N T E R S" + std::string(13, ' ') + Ch(186));
+  EXPECT_EQ(watching.Text(open, 4, 32, 44), Ch(199) + Times(196, 42) + Ch(216));
+  const std::string entries[] = {"Okidata Printer",
+                                 "Hewlett Packard Laser Jet 4 Printer",
+                                 "Toshiba Printer",
+                                 "Epson compatible Printer",
+                                 "Hewlett Packard Laser Jet II Printer",
+                                 "Word Processing Printer",
+                                 "IBM Pro Printer",
+                                 "C. Itoh Printer",
+                                 "Citizen IDP-35XX Printer",
+                                 "DH Technologies Printer",
+                                 "Star SP300 Printer",
+                                 "Star SP600 Printer",
+                                 "Star DP8340RC Printer",
+                                 "Canon LBP-8III Laser Beam Printer",
+                                 "Print to Screen",
+                                 "User Defined Printer",
+                                 "No change"};
+  for (int i = 0; i < 17; ++i) {
+    std::string text = "  " + std::string(1, static_cast<char>('A' + i)) + ". " + entries[i];
+    text.resize(42, ' ');
+    EXPECT_EQ(watching.Text(open, 5 + i, 32, 44), Ch(186) + text + Ch(186)) << i;
+  }
+  EXPECT_EQ(watching.Text(open, 22, 32, 44), Ch(200) + Times(205, 42) + Ch(188));
+  EXPECT_EQ(watching.CellOf(open, 23, 33).character, 176);  // the shadow
+  // Toshiba highlighted (ColourHighlight1 0 on ColourHighlight2 7), the others ColourText 15
+  // on the window's background 8.
+  EXPECT_EQ(watching.CellOf(open, 7, 35).attribute, 0x70);
+  EXPECT_EQ(watching.CellOf(open, 8, 35).attribute, 0x8f);
+  EXPECT_EQ(watching.CellOf(open + 1, 7, 35).attribute, 0x8f);
+  EXPECT_EQ(watching.CellOf(open + 1, 8, 35).attribute, 0x70);
+  // Closed: the area under it is back before the settings window's first question.
+  EXPECT_EQ(watching.Text(open + 2, 5, 32, 44), std::string(44, ' '));
+  EXPECT_EQ(Common().ColourBackground, 1);
+}
+
+// Hot keys in either case choose their entry; "No change" and every way of leaving the list
+// keep the printer and open its settings window.
+TEST_F(PrinterReadyTest, PrinterListHotKeysAndLeaving) {
+  struct Case {
+    std::string key;
+    int16_t printer;
+    std::string title;  // row 15 of the settings window, from its column
+    int column;
+  };
+  const std::string hp4 = "Hewlett Packard Laser Jet 4 Printer";  // 35: (80 - 35) / 2 = 22
+  const std::string oki = "O k i d a t a   P r i n t e r ";       // 30: column 25
+  const Case cases[] = {{"b", -2, hp4, 22},     {"B", -2, hp4, 22},     {"q", -1, oki, 25},
+                        {k::kEsc, -1, oki, 25}, {k::kF10, -1, oki, 25}, {k::kF1, -1, oki, 25},
+                        {k::kHome, -1, oki, 25}};
+  for (const Case& c : cases) {
+    Common().PrinterType = -1;
+    std::vector<std::string> keys = {k::kF9, c.key};
+    keys.insert(keys.end(), std::begin(kFiveAnswers), std::end(kFiveAnswers));
+    keys.push_back(" ");
+    WatchingKeyboard& watching = Watch(24, keys);
+    Ready();
+    EXPECT_EQ(Common().PrinterType, c.printer) << c.key;
+    EXPECT_EQ(watching.Text(2, 15, c.column, c.title.size()), c.title) << c.key;
+  }
+}
+
+TEST_F(PrinterReadyTest, SettingsWindowBoxQuestionsAndHelp) {
+  Common().Frame2Joint2 = "";  // a block without a frame character keeps the box's width
+  std::vector<std::string> keys = {k::kF9, "a"};
+  keys.insert(keys.end(), std::begin(kFiveAnswers), std::end(kFiveAnswers));
+  keys.push_back(" ");
+  WatchingKeyboard& watching = Watch(24, keys);
+  Ready();
+  const size_t first = 2;  // the screen when the first question reads its key
+  EXPECT_EQ(watching.Text(first, 14, 5, 72), Ch(218) + Times(196, 70) + Ch(191));
+  EXPECT_EQ(watching.Text(first, 16, 5, 72), Ch(195) + Times(196, 70) + " ");
+  EXPECT_EQ(watching.Text(first, 21, 5, 72), Ch(195) + Times(196, 70) + " ");
+  EXPECT_EQ(watching.Text(first, 23, 5, 72), Ch(192) + Times(196, 70) + Ch(217));
+  EXPECT_EQ(watching.Text(first, 20, 4, 2), Ch(176) + Ch(179));
+  EXPECT_EQ(watching.Text(first, 24, 4, 70), Times(176, 70));
+  EXPECT_EQ(watching.CellOf(first, 14, 5).attribute, 0x07);  // white on black
+  EXPECT_EQ(watching.Text(first, 17, 19, 49), "Should wide reports be printed in condensed?  No ");
+  EXPECT_EQ(watching.Text(first, 18, 19, 48), "What is the length (lines) of the forms?      66");
+  EXPECT_EQ(watching.Text(first, 19, 19, 48), "Do you wish to switch printer port?           No");
+  EXPECT_EQ(watching.Text(first, 20, 19, 48), "Would you like to test your printer (y/n)?    No");
+  EXPECT_EQ(watching.Text(first, 22, 13, 47), "Condensed print allows 132 characters per line.");
+  EXPECT_EQ(watching.Text(first + 1, 22, 13, 55),
+            "Default length is 66 lines per page." + std::string(19, ' '));
+  EXPECT_EQ(watching.Text(first + 4, 22, 13, 26), "Save above settings (y/n)?");
+  // Closed: the area is back.
+  EXPECT_EQ(watching.Text(first + 5, 17, 5, 72), std::string(72, ' '));
+}
+
+// The port list: "Printer Ports" over eight entries, 16 + 8 = 24 columns from column 52, 8 + 4
+// rows from row 11, the port in use highlighted first; a letter or leaving sets the port.
+TEST_F(PrinterReadyTest, PortListIsAnOptionWindowStartingOnThePortInUse) {
+  struct Case {
+    std::string key;
+    std::string port;
+  };
+  const Case cases[] = {{"b", "LPT2"}, {"D", "COM2"}, {k::kEsc, "LPT1"}, {k::kEnter, "COM1"}};
+  for (const Case& c : cases) {
+    Common().PrinterType = -1;
+    Common().PrinterPort = "COM1";
+    WatchingKeyboard& watching =
+        Watch(24, {k::kF9, "a", k::kEnter, k::kEnter, "y", c.key, k::kEnter, k::kEnter, " "});
+    Ready();
+    EXPECT_EQ(Common().PrinterPort, c.port) << c.key;
+    const size_t open = 5;
+    EXPECT_EQ(watching.Text(open, 11, 52, 24), Ch(201) + Times(205, 22) + Ch(187));
+    EXPECT_EQ(watching.Text(open, 12, 52, 24), Ch(186) + "     Printer Ports    " + Ch(186));
+    EXPECT_EQ(watching.Text(open, 14, 52, 24), Ch(186) + "  A. LPT1:            " + Ch(186));
+    EXPECT_EQ(watching.Text(open, 21, 52, 24), Ch(186) + "  H. Server Printer 2 " + Ch(186));
+    EXPECT_EQ(watching.Text(open, 22, 52, 24), Ch(200) + Times(205, 22) + Ch(188));
+    EXPECT_EQ(watching.CellOf(open, 16, 55).attribute, 0x70);  // C. COM1:
+    EXPECT_EQ(watching.Text(open + 1, 19, 65, 3), "Yes");
+  }
+}
 
 TEST_F(PrinterReadyTest, ReadyPromptNamesTheReadyNameCentredOnTheRow) {
   Common().PrinterType = -5;
@@ -238,6 +396,13 @@ TEST_F(PrinterReadyTest, TestPageNamesThePrinterChosenInTheDialog) {
   const std::string page = Port(PrinterPortName::kLpt1).bytes;
   EXPECT_NE(page.find("You have chosen 'Canon Laser Printer' printer."), std::string::npos);
   EXPECT_NE(page.find("Wide reports will be printed in condensed mode."), std::string::npos);
+
+  // The aged report's own entry 13.
+  Port(PrinterPortName::kLpt1).bytes.clear();
+  Keys({k::kF9, "m", k::kEnter, k::kEnter, k::kEnter, "y", k::kEnter, " "});
+  Ready(PrinterTableVariant::kAgedReport);
+  EXPECT_NE(Port(PrinterPortName::kLpt1).bytes.find("You have chosen 'Epson ESC/POS Printer'"),
+            std::string::npos);
 }
 
 TEST_F(PrinterReadyTest, SpoolBatchRunsAndIsNamedOnTheTestPage) {
@@ -251,6 +416,19 @@ TEST_F(PrinterReadyTest, SpoolBatchRunsAndIsNamedOnTheTestPage) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "NETWORK1.BAT"));  // an empty one goes
   EXPECT_NE(Port(PrinterPortName::kLpt1).bytes.find("All reports will be sent to port 'NETWORK1'."),
             std::string::npos);
+}
+
+TEST_F(PrinterReadyTest, UserDefinedPrinterIsStoredAs99OnceTheDialogWasUsed) {
+  Common().PrinterType = 16;
+  Keys({" "});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, 16);
+  Keys({k::kF9, "q", k::kEnter, k::kEnter, k::kEnter, k::kEnter, k::kEnter, " "});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, 99);
+  Keys({" "});
+  Ready();
+  EXPECT_EQ(Common().PrinterType, 99);
 }
 
 TEST_F(PrinterReadyTest, UserDefinedStringsSurviveAScreenReport) {
@@ -280,7 +458,7 @@ TEST_F(PrinterReadyTest, CancelHandsOverToMenuLeavingNothingBehind) {
   Keys({k::kEsc});
   EXPECT_THROW(Ready(), PrintingCancelled);
   EXPECT_EQ(handed_to, "MENUX");
-  EXPECT_EQ(RowRaw(24).substr(21, 35), "Printing cancelled. Please wait ...");
+  EXPECT_EQ(Row(24), std::string(21, ' ') + "Printing cancelled. Please wait ...");
   EXPECT_EQ(Common().PrinterType, 1);  // positive for the hand-over
   EXPECT_FALSE(work.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LDRP1234.NEW"));
