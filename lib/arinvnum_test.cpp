@@ -9,28 +9,14 @@
 #include "lib/counted_file.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
 
 using fixtures::ArinvnumBuilder;
 
-class ArinvnumTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
-  testing_support::TempDir dir_;
-};
+using ArinvnumTest = testing_support::DataDirTest;
 
 std::string FirstRowBytes() {
   std::string row = "????";

@@ -8,7 +8,7 @@
 #include "lib/common.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
@@ -28,31 +28,9 @@ std::string CountedBytes(int16_t stored, int records_after_header) {
 
 RecordView Rec(std::string_view four) { return RecordView(std::string(four)); }
 
-class CountedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
-  testing_support::TempDir dir_;
-};
+using CountedFileTest = testing_support::DataDirTest;
 
-// Ends the program on the first failure, remembering it.
-class EndAtOnce final : public platform::ErrorPolicy {
- public:
-  platform::Recovery Decide(const platform::DosError& error) override {
-    seen = error;
-    return platform::Recovery::kEndProgram;
-  }
-  platform::DosError seen;
-};
+using testing_support::EndAtOnce;
 
 // After every file operation that succeeded, what another station reading the file's bytes
 // would find: the stored count and the whole records behind the header.

@@ -5,38 +5,15 @@
 #include "lib/common.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
 
 // A data directory on drive K: mapped to a fresh temporary directory.
-class DataFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-    Common().DataDirectory = "";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
-  testing_support::TempDir dir_;
-};
+using DataFileTest = testing_support::DataDirTest;
 
-// Ends the program on the first failure, remembering it.
-class EndAtOnce final : public platform::ErrorPolicy {
- public:
-  platform::Recovery Decide(const platform::DosError& error) override {
-    seen = error;
-    return platform::Recovery::kEndProgram;
-  }
-  platform::DosError seen;
-};
+using testing_support::EndAtOnce;
 
 TEST_F(DataFileTest, OpensByNameInTheDataDirectoryAndReadsZerosPastTheEnd) {
   DataFile file;

@@ -10,7 +10,7 @@
 #include "lib/record_view.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
@@ -110,20 +110,8 @@ TEST(HeapSortNumbers, EqualNumbersKeyInsideAndShortElements) {
 }
 
 // A work file in a data directory on drive K: mapped to a fresh temporary directory.
-class HeapSortFileTest : public ::testing::Test {
+class HeapSortFileTest : public testing_support::DataDirTest {
  protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-    Common().DataDirectory = "";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
   // Records of 10 bytes: an 8-character key and the 16-bit record number it came from.
   void WriteRecords(DataFile& file, const std::vector<std::string>& keys) {
     file.Open("SORTWORK", kLength);
@@ -145,7 +133,6 @@ class HeapSortFileTest : public ::testing::Test {
     return keys;
   }
   static constexpr int kLength = 10;
-  testing_support::TempDir dir_;
 };
 
 TEST_F(HeapSortFileTest, SortsTheRecordsInTheSchemesOrderForEqualKeys) {

@@ -12,7 +12,7 @@
 #include "lib/common.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
@@ -47,31 +47,11 @@ std::string Element(std::string key, int16_t record_number) {
   return key.append(bytes, 2);
 }
 
-// Ends the program on the first failure, remembering it.
-class EndAtOnce final : public platform::ErrorPolicy {
- public:
-  platform::Recovery Decide(const platform::DosError& error) override {
-    seen = error;
-    return platform::Recovery::kEndProgram;
-  }
-  platform::DosError seen;
-};
+using testing_support::EndAtOnce;
 
 // A data directory on drive K: in a fresh temporary directory; index files written as bytes.
-class IndexTest : public ::testing::Test {
+class IndexTest : public testing_support::DataDirTest {
  protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-    Common().DataDirectory = "";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
 
   // Writes NAME.RND and opens it as an index file.
   void Make(DataFile& file, const std::string& name, const std::string& bytes) {
@@ -79,7 +59,6 @@ class IndexTest : public ::testing::Test {
     file.Open(name, kIndexRecordLength);
   }
 
-  testing_support::TempDir dir_;
 };
 
 TEST(IndexFormat, BisectionMiddleRoundsHalvesToEven) {

@@ -8,31 +8,19 @@
 #include "lib/sysparam_fixture.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace lib {
 namespace {
 
 using fixtures::SysparamBuilder;
 
-class SysparamTest : public ::testing::Test {
+class SysparamTest : public testing_support::DataDirTest {
  protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    Common() = CommonBlock{};
-  }
   ParameterFile Load(const std::string& bytes) {
     dir_.Write("SYSPARAM.RND", bytes);
     return LoadParameterFile();
   }
-  testing_support::TempDir dir_;
 };
 
 TEST_F(SysparamTest, BuiltFileReadsBackRecordByRecordAndIntoTheCommonBlock) {

@@ -12,26 +12,16 @@
 #include "platform/host_path.h"
 #include "platform/recovery.h"
 #include "posting/write_hook.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_dir_fixture.h"
 
 namespace posting::fixtures {
 
-class DataDirTest : public ::testing::Test {
+class DataDirTest : public testing_support::DataDirTest {
  protected:
-  void SetUp() override {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
-    lib::Common().DataDirectory = "";
-  }
   void TearDown() override {
     InstallUpdateWriteHook({});
-    platform::SetDriveMap(platform::DriveMap{});
-    platform::InstallErrorPolicy(nullptr);
-    lib::Common() = lib::CommonBlock{};
+    testing_support::DataDirTest::TearDown();
   }
-  testing_support::TempDir dir_;
 };
 
 inline constexpr int kChildKilled = 42;
