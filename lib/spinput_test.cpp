@@ -11,17 +11,7 @@ namespace {
 
 namespace k = platform::keys;
 
-// Keeps the screen as it stood at each Flush: the keyboard flushes before every key, so the last
-// picture is the field as the user saw it before the key that ended the input.
-class Recorder final : public platform::ConsoleBackend {
- public:
-  explicit Recorder(std::vector<platform::ScreenState>* pictures) : pictures_(pictures) {}
-  void Render(const platform::ScreenState& screen) override { pictures_->push_back(screen); }
-  void Bell() override {}
-
- private:
-  std::vector<platform::ScreenState>* pictures_;
-};
+using Recorder = testing_support::ScreenRecorder;
 
 // A key script: extended keys stay whole, every other text is typed one character at a time.
 std::vector<std::string> Script(std::initializer_list<std::string> parts) {

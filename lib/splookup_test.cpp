@@ -17,15 +17,7 @@ namespace k = platform::keys;
 
 constexpr int kCustomerLength = 50;  // code 1-6, bill-to 7-12, name 13-42
 
-class Recorder final : public platform::ConsoleBackend {
- public:
-  explicit Recorder(std::vector<platform::ScreenState>* pictures) : pictures_(pictures) {}
-  void Render(const platform::ScreenState& screen) override { pictures_->push_back(screen); }
-  void Bell() override {}
-
- private:
-  std::vector<platform::ScreenState>* pictures_;
-};
+using Recorder = testing_support::ScreenRecorder;
 
 struct Code {
   std::string key;

@@ -11,16 +11,7 @@ namespace {
 
 namespace k = platform::keys;
 
-// Keeps the screen as it stood before each key (the keyboard flushes before every read).
-class Recorder final : public platform::ConsoleBackend {
- public:
-  explicit Recorder(std::vector<platform::ScreenState>* pictures) : pictures_(pictures) {}
-  void Render(const platform::ScreenState& screen) override { pictures_->push_back(screen); }
-  void Bell() override {}
-
- private:
-  std::vector<platform::ScreenState>* pictures_;
-};
+using Recorder = testing_support::ScreenRecorder;
 
 struct Result {
   int16_t top = 0, left = 0, count = 0, choice = 0;

@@ -16,16 +16,7 @@ namespace {
 
 namespace k = platform::keys;
 
-// Keeps the screen as it stood at each Flush: the shell must flush before it lends the terminal.
-class Recorder final : public platform::ConsoleBackend {
- public:
-  explicit Recorder(std::vector<platform::ScreenState>* pictures) : pictures_(pictures) {}
-  void Render(const platform::ScreenState& screen) override { pictures_->push_back(screen); }
-  void Bell() override {}
-
- private:
-  std::vector<platform::ScreenState>* pictures_;
-};
+using Recorder = testing_support::ScreenRecorder;
 
 std::string PictureRow(const platform::ScreenState& screen, int row) {
   std::string text;

@@ -85,6 +85,18 @@ inline lib::CommonBlock StandardBlock() {
   return b;
 }
 
+// A back end that keeps the screen as it stood at each Flush. The keyboard flushes before every
+// key, so picture i is the screen as the user saw it before key i.
+class ScreenRecorder final : public platform::ConsoleBackend {
+ public:
+  explicit ScreenRecorder(std::vector<platform::ScreenState>* pictures) : pictures_(pictures) {}
+  void Render(const platform::ScreenState& screen) override { pictures_->push_back(screen); }
+  void Bell() override {}
+
+ private:
+  std::vector<platform::ScreenState>* pictures_;
+};
+
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
