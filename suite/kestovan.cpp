@@ -81,7 +81,10 @@ std::string Shown(const fs::path& path) { return path.empty() ? "." : path.strin
 std::string ShownInFull(const fs::path& path) {
   std::error_code error;
   const fs::path full = fs::absolute(path.empty() ? fs::path(".") : path, error);
-  return error ? Shown(path) : full.lexically_normal().string();
+  if (error) return Shown(path);
+  std::string text = full.lexically_normal().string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 }  // namespace

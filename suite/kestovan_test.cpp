@@ -166,6 +166,32 @@ TEST_F(KestovanTest, ABadSettingNamesItsKey) {
   EXPECT_EQ(LastStart(), nullptr);
 }
 
+TEST(StartSettingsTest, TheExampleFileReadsAsTheDefaults) {
+  auto example = lib::SuiteSettings::LoadFile(SUITE_SOURCE_DIR "/kestovan.conf.example");
+  ASSERT_TRUE(example.ok()) << example.error().detail;
+  auto read = ReadStartSettings(*example);
+  ASSERT_TRUE(read.ok()) << read.error().detail;
+  const StartSettings defaults;
+  EXPECT_EQ(read->company_name, defaults.company_name);
+  EXPECT_EQ(read->module_flags, defaults.module_flags);
+  EXPECT_EQ(read->colours, defaults.colours);
+  EXPECT_EQ(read->page_length, defaults.page_length);
+  EXPECT_TRUE(lib::ApplySuiteSettings(*example).ok());
+}
+
+TEST(StartSettingsTest, ValuesOutOfRangeNameTheirKey) {
+  for (const char* line : {"page.length = 0", "colour.text = 16", "modules = YN",
+                           "fiscal.first_month = 13", "data.drive = 7", "name.suffix = A B",
+                           "default.printer = LPT3", "exchange.rate = -1", "lock.wait = x"}) {
+    auto settings = lib::SuiteSettings::Parse(line);
+    ASSERT_TRUE(settings.ok());
+    auto read = ReadStartSettings(*settings);
+    ASSERT_FALSE(read.ok()) << line;
+    const std::string key(line, std::string_view(line).find(' '));
+    EXPECT_NE(read.error().detail.find("\"" + key + "\""), std::string::npos) << line;
+  }
+}
+
 TEST(LevelTableTest, BadLinesAreErrorsNamingTheLine) {
   struct Case {
     const char* text;

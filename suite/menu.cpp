@@ -105,7 +105,7 @@ std::vector<MenuItem> ReceivablesMenu() {
 std::vector<MenuItem> MasterMenu() {
   return {
       {"MENU", "Accounts receivable", "", true},
-      {"TORV", "General ledger special accounts", "", false},
+      {"TORV", "G/L special accounts", "", false},
       {"DRIX", "Special customer pricing", "", false},
       {"TLBK", "Point of sale utilities", "", false},
       {"SCRV", "Screen report viewer", "", false},

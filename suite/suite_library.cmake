@@ -9,5 +9,6 @@ if(suite_test_sources)
   add_executable(suite_tests ${suite_test_sources})
   target_link_libraries(suite_tests PRIVATE kestovan_suite kestovan_test_support GTest::gtest
                         GTest::gtest_main)
+  target_compile_definitions(suite_tests PRIVATE SUITE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(suite_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endif()
