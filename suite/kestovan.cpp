@@ -15,7 +15,7 @@
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
-#include "suite/suite_host.h"
+#include "platform/user_account.h"
 #include "suite/suite_programs.h"
 #include "suite/user_levels.h"
 
@@ -296,7 +296,8 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
 
   // The level: from the administrator's table, by the login the host knows.
   const std::string table = (data_dir / kLevelTableName).string();
-  const std::optional<std::string> login = sides.login ? sides.login() : EffectiveLoginName();
+  const std::optional<std::string> login =
+      sides.login ? sides.login() : platform::EffectiveLoginName();
   LevelLookup level = LookUpLevel(table, Shown(data_dir), login);
   bool table_made = false;
   if (level.answer == LevelAnswer::kNoTable && new_installation && login) {

@@ -7,7 +7,7 @@
 
 #include "lib/sysparam.h"
 #include "suite/suite_fixture.h"
-#include "suite/suite_host.h"
+#include "platform/user_account.h"
 #include "suite/user_levels.h"
 
 namespace suite {
@@ -133,7 +133,7 @@ TEST_F(KestovanTest, TheTableGivesTheLevel) {
 }
 
 TEST_F(KestovanTest, NothingInTheEnvironmentChangesTheLevel) {
-  const auto me = EffectiveLoginName();
+  const auto me = platform::EffectiveLoginName();
   ASSERT_TRUE(me.has_value());
   Install();
   WriteTable(*me + " = 3\nintruder = 9\n");

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "suite/suite_host.h"
+#include "platform/user_account.h"
 
 namespace suite {
 namespace {
@@ -62,7 +62,8 @@ std::optional<std::string> LevelTable::LevelOf(std::string_view login) const {
 }
 
 OwnerCheck OwnersOf(const std::string& table_path, const std::string& directory) {
-  return {PathOwner(table_path), PathOwner(directory.empty() ? "." : directory)};
+  return {platform::PathOwner(table_path),
+          platform::PathOwner(directory.empty() ? "." : directory)};
 }
 
 LevelLookup LookUpLevel(const std::string& table_path, const std::string& directory,

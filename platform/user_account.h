@@ -1,6 +1,5 @@
-// The two things the suite's start program asks of the host that the platform layer does not yet
-// offer: who is logged in, and who owns a file. Kept to this one file so that they can move into
-// platform/ as they stand.
+// Who is logged in, and who owns a file: what the suite's start program needs to take the user's
+// level from a table only the administrator can change.
 #pragma once
 
 #include <sys/types.h>
@@ -8,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace suite {
+namespace platform {
 
 // The login name of the effective user, from the password database (getpwuid(geteuid())), never
 // from USER, LOGNAME or anything else the user can set; nothing when the database has no entry.
@@ -18,4 +17,4 @@ std::optional<std::string> EffectiveLoginName();
 std::optional<uid_t> PathOwner(const std::string& path);
 uid_t EffectiveUser();
 
-}  // namespace suite
+}  // namespace platform

@@ -1,5 +1,5 @@
 // Host look-ups of the suite's start program.
-#include "suite/suite_host.h"
+#include "platform/user_account.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace suite {
+namespace platform {
 
 std::optional<std::string> EffectiveLoginName() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -30,4 +30,4 @@ std::optional<uid_t> PathOwner(const std::string& path) {
 
 uid_t EffectiveUser() { return ::geteuid(); }
 
-}  // namespace suite
+}  // namespace platform
