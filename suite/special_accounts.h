@@ -1,6 +1,6 @@
 // GLSPACCT, the general ledger's special accounts, as TORV keeps them (17-byte records, opened
-// shared). The posting programs read it; TORV is its only writer here. These accessors are the
-// suite's own until the posting subsystem's record header is in place.
+// shared). The posting programs read it (posting/gl_files.h holds the layout); TORV is its only
+// writer here.
 //
 //   Record   Type                   Pos  Width  Enc   Field
 //   1        SpecialAccountHeader   1    2      I2    PairCount: n pairs in records 50..49+n
@@ -28,21 +28,22 @@
 
 #include "lib/data_file.h"
 #include "lib/record_view.h"
+#include "posting/gl_files.h"
 
 namespace suite {
 
-inline constexpr std::string_view kSpecialAccountFile = "GLSPACCT";
-inline constexpr int kSpecialAccountLength = 17;
+inline constexpr std::string_view kSpecialAccountFile = posting::kSpecialAccountFileName;
+inline constexpr int kSpecialAccountLength = posting::kSpecialAccountRecordLength;
 inline constexpr int kLastSpecialAccount = 49;
-inline constexpr int kFirstPairRecord = 50;
+inline constexpr int kFirstPairRecord = posting::kFirstReservedPairRecord;
 inline constexpr int kMaxPairs = 34;  // what the posting programs load
-inline constexpr int kAccountWidth = 6;
+inline constexpr int kAccountWidth = posting::kAccountWidth;
 
 inline constexpr int kPairCountPos = 1;
-inline constexpr int kInUsePos = 1;
-inline constexpr int kAccountPos = 2;
-inline constexpr int kFirstAccountPos = 4;
-inline constexpr int kSecondAccountPos = 10;
+inline constexpr int kInUsePos = posting::SpecialAccountRecord::kInUsePos;
+inline constexpr int kAccountPos = posting::SpecialAccountRecord::kAccountPos;
+inline constexpr int kFirstAccountPos = posting::ReservedAccountPair::kFirstAccountPos;
+inline constexpr int kSecondAccountPos = posting::ReservedAccountPair::kSecondAccountPos;
 static_assert(kSecondAccountPos + kAccountWidth - 1 == 15);
 static_assert(kAccountPos + kAccountWidth - 1 + 10 == kSpecialAccountLength);
 

@@ -2,7 +2,7 @@
 # special accounts) so that their tests run in-process; each program folder holds only main().
 kestovan_sources(suite_sources ${CMAKE_CURRENT_SOURCE_DIR})
 add_library(kestovan_suite STATIC ${suite_sources})
-target_link_libraries(kestovan_suite PUBLIC kestovan_lib)
+target_link_libraries(kestovan_suite PUBLIC kestovan_lib kestovan_posting)
 
 file(GLOB suite_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
 if(suite_test_sources)
