@@ -195,7 +195,6 @@ TEST_F(TtrpTest, UpOnLineTwoOfPageTwoShowsRowSeventeenOnPageOneAndRowsBeyondAreK
   // Starts on page 2 (the page of row 21), line 2 = row 18.
   Type("1");
   Keys({k::kUp});
-  std::string at_page_one;
   Keys({k::kF10, "y", "n", k::kF10});
   Run();
   EXPECT_EQ(Read("ARTERM"), before);
@@ -208,7 +207,6 @@ TEST_F(TtrpTest, PagingShowsTheRowsOfEachPage) {
   // Up on line 2 of page 2 goes to page 1, line 17; the screen is checked when the keyboard
   // runs dry.
   Keys({k::kUp});
-  lib::FrameSides sides;
   Run();  // the script ends inside the editor: the frame reports it, nothing is written
   EXPECT_NE(Row(1).find(" 17"), std::string::npos) << Screen();
   EXPECT_NE(Row(1).find(" 1"), std::string::npos);
@@ -639,7 +637,8 @@ TEST_F(TtrpTest, TheTermsListingToTheScreenThenScrv) {
   Compare("terms.rep");
 }
 
-TEST_F(TtrpTest, TheTypesListingToTheScreen) {
+TEST_F(TtrpTest, TheTypesListingToTheScreenWithNoPrinterChosenYet) {
+  block_.PrinterType = 0;
   Write("ARTYPE", TypesFile({fx::Type("Retail", "2", 5, 0, 0, 0, 0, "2"),
                              fx::Type("Volume", "4", 100, 1000, 100, 50000, 100, "1"),
                              fx::Type("Plain", "1")}));
