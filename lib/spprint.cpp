@@ -189,6 +189,13 @@ void TakeScreenCapableMark() {
   if (Common().PrinterType < 0) screen_capable_mark = true;
 }
 
+void MarkScreenCapableProgram() {
+  CommonBlock& b = Common();
+  if (b.PrinterType == 0) b.PrinterType = 1;
+  if (b.PrinterType > 0) b.PrinterType = static_cast<int16_t>(-b.PrinterType);
+  TakeScreenCapableMark();
+}
+
 bool IsScreenCapable() { return screen_capable_mark; }
 
 bool IsScreenReport() { return screen_capable_mark && Common().ScreenReport != 0; }

@@ -123,6 +123,10 @@ DirectPrinter& TheDirectPrinter();
 
 // The screen-capable mark: taken when CommonBlock.PrinterType is negative, kept for the run.
 void TakeScreenCapableMark();
+// What a report program that can print to the screen does at start: PrinterType made negative
+// (no printer chosen yet, 0, counts as the first printer, since 0 cannot carry the sign) and the
+// mark taken.
+void MarkScreenCapableProgram();
 bool IsScreenCapable();
 // A report of a screen-capable program while CommonBlock.ScreenReport is set.
 bool IsScreenReport();

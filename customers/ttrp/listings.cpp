@@ -26,19 +26,6 @@ struct Listing {
   int heading_lines = 6;
 };
 
-void MarkScreenCapable() {
-  lib::CommonBlock& b = lib::Common();
-  if (b.PrinterType > 0) b.PrinterType = static_cast<int16_t>(-b.PrinterType);
-}
-
-// No printer chosen yet (0) cannot carry the screen-capable sign: the listing starts from the
-// first printer type, as the suite's sample report does, so that the dialog offers the screen.
-void MarkScreenCapableForReport() {
-  lib::CommonBlock& b = lib::Common();
-  if (b.PrinterType == 0) b.PrinterType = -1;
-  MarkScreenCapable();
-  lib::TakeScreenCapableMark();
-}
 
 class Report {
  public:
@@ -48,12 +35,12 @@ class Report {
   void Run(int entries, const std::function<std::string(int)>& show,
            const std::function<int(int)>& each) {
     lib::CommonBlock& b = lib::Common();
-    MarkScreenCapableForReport();
+    lib::MarkScreenCapableProgram();
     int16_t spare = 1, start = -1;
     lib::SpoolPrintJob(spare, b.SpoolMode, start);
     int16_t mode = 1, change = -1, spare2 = -1, row = lib::kPromptLine;
     lib::PrinterReady(mode, change, spare2, row);
-    MarkScreenCapable();
+    lib::MarkScreenCapableProgram();
     Heading();
     auto& console = platform::TheConsole();
     lib::ClearLine(lib::kPromptLine);

@@ -112,8 +112,7 @@ void TtrpMain() {
   state.sort_work_file.clear();
   lib::CommonBlock& b = lib::Common();
   b.WorkFileStamp = MinuteSecondStamp();
-  if (b.PrinterType > 0) b.PrinterType = static_cast<int16_t>(-b.PrinterType);
-  lib::TakeScreenCapableMark();
+  lib::MarkScreenCapableProgram();
   lib::StartUpScreen(lib::StartUpStyle::kTextOnly);
 
   // The division count never comes without its list, and never beyond the list's room.

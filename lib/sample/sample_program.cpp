@@ -44,8 +44,7 @@ void ShowScreen(lib::DataFile& file) {
 // dialog, the lines with their page ends, the end of the job.
 void PrintSampleReport(lib::DataFile& file) {
   lib::CommonBlock& common = lib::Common();
-  if (common.PrinterType >= 0) common.PrinterType = static_cast<int16_t>(-common.PrinterType - 1);
-  lib::TakeScreenCapableMark();
+  lib::MarkScreenCapableProgram();
   int16_t spare = -1;
   int16_t start = -1;
   lib::SpoolPrintJob(spare, common.SpoolMode, start);
