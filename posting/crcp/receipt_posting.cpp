@@ -241,7 +241,11 @@ std::string Yymmdd(const std::string& dotted) {
   return dotted.substr(0, 2) + dotted.substr(3, 2) + dotted.substr(6, 2);
 }
 
-posting::GlBatchLine ToBatchLine(const GlWorkRecord& w, double bank_rate, double home_rate) {
+// The customer-side accounts (receivable, deposit) and the exchange account are in the
+// customer's funds and stay as they are; the deposit account is kept with them so that a
+// converted deposit balances against its exchange line.
+posting::GlBatchLine ToBatchLine(const GlWorkRecord& w, double bank_rate, double home_rate,
+                                 const std::string& deposit_account) {
   const lib::CommonBlock& b = lib::Common();
   posting::GlBatchLine line;
   line.account = w.Account();
@@ -255,7 +259,7 @@ posting::GlBatchLine ToBatchLine(const GlWorkRecord& w, double bank_rate, double
     discount = R2(discount * home_rate);
     credit = R2(credit * home_rate);
   } else if (w.Account() != b.Receipt.ReceivableAccount &&
-             w.Account() != b.Receipt.ExchangeAccount) {
+             w.Account() != b.Receipt.ExchangeAccount && w.Account() != deposit_account) {
     amount = R2(amount * bank_rate);
     credit = R2(credit * bank_rate);
     discount = R2(discount * home_rate);
@@ -469,7 +473,8 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
         batch.cheque_number = b.Receipt.ChequeNumber;
         batch.fallback_slot = true;
         for (const GlWorkRecord& w : lines) {
-          batch.lines.push_back(ToBatchLine(w, b.Receipt.ExchangeRate, c.home_rate));
+          batch.lines.push_back(
+              ToBatchLine(w, b.Receipt.ExchangeRate, c.home_rate, c.deposit_account));
         }
         batch.ledger = &c.ledger;
         batch.ledger_records = out.ledger_records;
