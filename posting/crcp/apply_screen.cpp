@@ -252,7 +252,7 @@ void DrawApplyGrid(Crcp& c) {
                                            "CashApply", "Discount", "Credit", "New Bal"};
   const std::vector<int16_t> widths = {6, 8, 12, 9, 9, 8, 9, 9};
   std::vector<int16_t> head_columns;
-  lib::DrawGridBody(8, kGridRows, 0, heads, static_cast<int16_t>(widths.size()), column_heads,
+  lib::DrawGridBody(7, kGridRows, 0, heads, static_cast<int16_t>(widths.size()), column_heads,
                     widths, head_columns);
 }
 
