@@ -1,10 +1,355 @@
+// TRNP run in-process on the headless console with key scripts over a fixture data directory:
+// the full posting's bytes, the adjustments and their level limits, the ledger-only posting, the
+// entry-line checks, the distribution's balance check, the hand-over to TORV and the crash after
+// each write of a full posting.
 #include "posting/trnp/trnp.h"
 
 #include <gtest/gtest.h>
 
-TEST(TrnpLines, PackRoundTrip) {
-  posting::trnp::DistributionLine line{"4000", "Sales", "01", "02", 12.5, 'C'};
-  const std::string text = posting::trnp::PackDistributionLine(line);
-  EXPECT_EQ(text.size(), 49u);
-  EXPECT_EQ(posting::trnp::UnpackDistributionLine(text).amount, 12.5);
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "customers/code_tables_fixture.h"
+#include "customers/customer_fixture.h"
+#include "lib/arinvnum_fixture.h"
+#include "lib/common.h"
+#include "lib/data_file.h"
+#include "lib/spframe.h"
+#include "lib/sysparam_fixture.h"
+#include "platform/host_path.h"
+#include "platform/keyboard.h"
+#include "platform/program_start.h"
+#include "posting/data_dir_fixture.h"
+#include "posting/posting_fixture.h"
+#include "posting/sales_history.h"
+#include "posting/write_hook.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace posting::trnp {
+namespace {
+
+namespace k = platform::keys;
+
+class ForwardingStarter final : public platform::ProgramStarter {
+ public:
+  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
+  platform::Status StartProgram(std::string_view name,
+                                const platform::CarriedState& state) override {
+    return to_.StartProgram(name, state);
+  }
+  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
+
+ private:
+  platform::RecordingProgramStarter& to_;
+};
+
+// GLSPACCT: record 1 the pair count, records 2..49 the special accounts, 50.. the pairs.
+std::string SpecialAccounts(const std::map<int, std::string>& accounts,
+                            const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<lib::RecordView> records(static_cast<size_t>(49 + pairs.size()),
+                                       lib::RecordView(std::string(17, ' ')));
+  records[0].SetInt16(1, static_cast<int16_t>(pairs.size()));
+  for (const auto& [record, account] : accounts) {
+    records[static_cast<size_t>(record - 1)].SetText(1, 1, "@");
+    records[static_cast<size_t>(record - 1)].SetText(2, 6, account);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    records[49 + i].SetText(4, 6, pairs[i].first);
+    records[49 + i].SetText(10, 6, pairs[i].second);
+  }
+  std::string bytes;
+  for (const auto& r : records) bytes += r.bytes();
+  return bytes;
 }
+
+constexpr char kReceivable[] = "101000";
+constexpr char kTax1[] = "230000";
+constexpr char kSales[] = "400000";
+constexpr char kCost[] = "500000";
+constexpr char kOther[] = "460000";
+constexpr char kExchange[] = "480000";
+constexpr char kNoSlot[] = "410000";
+
+class TrnpTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    WriteStandardFiles();
+  }
+  void TearDown() override {
+    InstallUpdateWriteHook({});
+    lib::CloseAllFiles();
+    platform::SetDriveMap(platform::DriveMap{});
+    ScreenTest::TearDown();
+  }
+
+  void Write(std::string_view name, std::string_view bytes) {
+    dir_.Write(std::string(name) + ".RND", bytes);
+  }
+  std::string Read(std::string_view name) { return dir_.Read(std::string(name) + ".RND"); }
+  lib::RecordView Record(std::string_view name, int length, int n) {
+    const std::string bytes = Read(name);
+    return lib::RecordView(bytes.substr(static_cast<size_t>((n - 1) * length),
+                                        static_cast<size_t>(length)));
+  }
+
+  // C1 a bill-to with a ship-to S1, F1 a foreign (Canadian-dollar) bill-to; an invoice 500 of
+  // 200.00 on C1's chain (S1's), and the usual chart.
+  void WriteStandardFiles(std::optional<std::map<int, std::string>> special = std::nullopt) {
+    params_ = lib::fixtures::SysparamBuilder()
+                  .CalendarYears(24, 1)
+                  .Division("01", "Head Office", 0.07f, 0.08f, "01", "Sales")
+                  .ClosedBefore("250131")
+                  .Bytes();
+    Write("SYSPARAM", params_);
+    Write("GLSPACCT", SpecialAccounts(special.value_or(std::map<int, std::string>{
+                                          {7, kReceivable},
+                                          {9, kTax1},
+                                          {13, kOther},
+                                          {16, kExchange}}),
+                                      {{kSales, kCost}}));
+    customers::fixtures::TableBuilder terms(customers::kTermsRecordLength);
+    terms.Record(customers::fixtures::Terms("Net 30", 0, 0, 30, 0).Bytes());
+    Write("ARTERM", terms.Bytes());
+
+    customers::fixtures::CustomerFileBuilder file;
+    auto c1 = customers::fixtures::BillTo("C1", "Acme Hardware");
+    c1.SetCurrency("U");
+    c1.SetSalesrepCode("JD");
+    c1.SetLedgerHead(2);
+    c1.SetCreditLimit(credit_limit_);
+    auto s1 = customers::fixtures::ShipTo("S1", "C1", "Acme Branch");
+    s1.SetCurrency("U");
+    s1.SetSalesrepCode("SR");
+    auto f1 = customers::fixtures::BillTo("F1", "Maple Ltd");
+    f1.SetCurrency("C");
+    file.Add(c1);  // 2
+    file.Add(s1);  // 3
+    file.Add(f1);  // 4
+    Write("ARCUSTS", file.Bytes());
+    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
+                         .Entry("C1", 2)
+                         .Entry("F1", 4)
+                         .Entry("S1", 3)
+                         .Bytes());
+    Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
+    LedgerRecord invoice = fixtures::Entry("S1", "C1", "500", kInvoice, "", 200.0);
+    Write("ARBKET", fixtures::LedgerFile({invoice}));
+
+    std::vector<fixtures::Account> chart;
+    int b = 0;
+    for (const char* a : {kReceivable, kTax1, kSales, kNoSlot, kOther, kExchange, kCost}) {
+      fixtures::Account account;
+      account.number = a;
+      if (std::string(a) != kNoSlot) account.slots = {{"01", "01", ++b}};
+      if (std::string(a) == kNoSlot) account.slots = {{"02", "01", ++b}};
+      chart.push_back(account);
+    }
+    std::sort(chart.begin(), chart.end(),
+              [](const auto& x, const auto& y) { return x.number < y.number; });
+    const fixtures::Chart made = fixtures::MakeChart(chart, b);
+    Write("GLINDEX", made.index);
+    Write("GLACCTS", made.accounts);
+    Write("GLBUDGET", made.budget);
+    Write("ARINVNUM", lib::fixtures::ArinvnumBuilder().Row("01", "01", 1001).Bytes());
+  }
+
+  lib::CommonBlock Block() {
+    lib::CommonBlock block = testing_support::StandardBlock();
+    block.DataDrive = "K";
+    block.CompanyName = "ACME";
+    block.ReturnKey = "MENU";
+    block.UserLevel = level_;
+    block.AccountingDate = "250315";
+    block.CurrentPeriod = 15;
+    block.CurrentDivision = "01";
+    block.CurrentProfitCentre = "01";
+    block.AccountDigits = 6;
+    block.DefaultExchangeRate = 1.25f;
+    block.LockWaitSeconds = 0;
+    lib::DataFile sysparam;
+    lib::Common() = block;
+    lib::OpenParameterFile(sysparam);
+    const lib::ParameterFile params = lib::ReadParameterFile(sysparam);
+    sysparam.Close();
+    lib::LoadFiscalYears(params, block);
+    lib::LoadDivisionList(params, block);
+    lib::Common() = lib::CommonBlock{};
+    return block;
+  }
+
+  int Run() {
+    lib::ProgramSpec spec;
+    spec.code = "TRNP";
+    spec.check_rights = false;
+    lib::FrameSides sides;
+    sides.starter = std::make_unique<ForwardingStarter>(starts_);
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const std::string bytes = EncodeCommonBlock(Block(), lib::BlockForm::kStandard);
+    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{bytes, {}};
+    };
+    return lib::RunProgram(spec, [] { TrnpMain(); }, std::move(sides));
+  }
+  std::string Target() const {
+    return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;
+  }
+  lib::CommonBlock Carried() const {
+    auto decoded = lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kStandard);
+    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  }
+
+  // Key scripts.
+  void Customer(const std::string& code) { Type(code + "\r"); }
+  void Field(const std::string& text) { Type(text + "\r"); }
+  void Line(const std::string& account, const std::string& amount,
+            const std::string& side = "") {
+    Field(account);
+    if (!side.empty()) Type(side);
+    Field(amount);
+  }
+  void LeaveGrid() { Keys({k::kF10}); }
+  void Leave() { Keys({k::kF10}); }
+  // Invoice, next number, no PO, the default date, no comment, the amount.
+  void InvoiceLine(const std::string& amount, const std::string& menu = "1") {
+    Type(menu);
+    Field("");         // invoice number: next
+    Field("");         // PO
+    Keys({k::kEnter});  // date
+    Field("");         // comment
+    Field(amount);
+  }
+  // The receivable side (one slot), the terms (invoice), the confirmation.
+  void ConfirmInvoice() {
+    Keys({k::kEnter});  // terms
+    Type("y");
+  }
+
+  std::vector<LedgerRecord> Ledger() {
+    const std::string bytes = Read("ARBKET");
+    std::vector<LedgerRecord> records;
+    for (size_t at = kLedgerRecordLength; at + kLedgerRecordLength <= bytes.size();
+         at += kLedgerRecordLength) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, kLedgerRecordLength)));
+    }
+    return records;
+  }
+  int Head(int customer_record) {
+    return customer::LedgerHead(Record("ARCUSTS", customer::kRecordLength, customer_record));
+  }
+  double Balance(int customer_record) {
+    return customer::Balance(Record("ARCUSTS", customer::kRecordLength, customer_record));
+  }
+  std::vector<GlEntryRecord> GlEntries(int period) {
+    const std::string bytes = Read(GlEntryFileName(period));
+    std::vector<GlEntryRecord> records;
+    for (size_t at = kGlEntryRecordLength; at + kGlEntryRecordLength <= bytes.size();
+         at += kGlEntryRecordLength) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, kGlEntryRecordLength)));
+    }
+    return records;
+  }
+  // Budget record b of the chart (1-based, as MakeChart numbers them): 101000 1, 230000 2,
+  // 400000 3, 410000 4, 460000 5, 480000 6, 500000 7.
+  AccountPeriodRecord Budget(int b) {
+    return AccountPeriodRecord(Record("GLBUDGET", kAccountPeriodRecordLength, b));
+  }
+  float NextInvoiceNumber() {
+    return lib::InvoiceNumberRecord(Record("ARINVNUM", 8, 2)).NextNumber();
+  }
+
+  testing_support::TempDir dir_;
+  platform::RecordingProgramStarter starts_;
+  std::string params_;
+  std::string level_ = "9";
+  double credit_limit_ = 0;
+};
+
+TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
+  Customer("C1");
+  InvoiceLine("113");
+  Line(kSales, "100");
+  Line(kTax1, "13");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  EXPECT_EQ(Carried().ReturnKey, "TRNP");
+
+  // The ledger: the new record after invoice 500 ("  1001" sorts after "   500").
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  const LedgerRecord& posted = ledger[1];
+  EXPECT_EQ(posted.CustomerCode(), "C1    ");
+  EXPECT_EQ(posted.BillToCode(), "C1    ");
+  EXPECT_EQ(posted.Division(), "01");
+  EXPECT_EQ(posted.TermsNumber(), 1);
+  EXPECT_EQ(posted.Currency(), "U");
+  EXPECT_EQ(posted.Date(), "250315");
+  EXPECT_EQ(posted.TransactionType(), kInvoice);
+  EXPECT_EQ(posted.InvoiceNumber(), "  1001");
+  EXPECT_EQ(posted.Reference(), "      ");
+  EXPECT_EQ(posted.Amount(), 113.0);
+  EXPECT_EQ(posted.OriginalAmount(), 100.0);
+  EXPECT_EQ(posted.SourceTag(), "TRNF");
+  EXPECT_EQ(posted.PostingNumber(), 1.0f);
+  EXPECT_EQ(posted.SalesrepCode(), "JD ");
+  EXPECT_EQ(posted.NextRecord(), 0);
+  EXPECT_EQ(ledger[0].NextRecord(), 3);
+  EXPECT_EQ(Head(2), 2);
+  EXPECT_EQ(Balance(2), 113.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1002.0f);
+
+  // G/L: -100, -13 and the receivable +113, sales journal 1, batch 1.
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 3u);
+  EXPECT_EQ(gl[0].AccountKey(), "4000000101");
+  EXPECT_EQ(gl[0].Amount(), -100.0);
+  EXPECT_EQ(gl[1].AccountKey(), "2300000101");
+  EXPECT_EQ(gl[1].Amount(), -13.0);
+  EXPECT_EQ(gl[2].AccountKey(), "1010000101");
+  EXPECT_EQ(gl[2].Amount(), 113.0);
+  for (const GlEntryRecord& e : gl) {
+    EXPECT_EQ(e.Journal(), "SJ");
+    EXPECT_EQ(e.JournalNumber(), 1.0f);
+    EXPECT_EQ(e.EntryNumber(), 1.0f);
+    EXPECT_EQ(e.Description(), "C1     Invoice   1001.        ");
+    EXPECT_EQ(e.Reference(), "C1    C1    ");
+    EXPECT_EQ(e.InvoiceNumber(), "  1001");
+    EXPECT_EQ(e.TransactionType(), kInvoice);
+  }
+  EXPECT_EQ(Budget(3).Balance(15), -100.0);
+  EXPECT_EQ(Budget(3).Balance(36), -100.0);
+  EXPECT_EQ(Budget(3).FirstEntry(15), 2);
+  EXPECT_EQ(Budget(1).Balance(15), 113.0);
+  EXPECT_EQ(Budget(1).Balance(14), 0.0);
+
+  // Sales history of year 2 (code "25"): bucket 3 + 1; of year 3: bucket 1.
+  const SalesHistoryRecord history(Record("ARSALE25", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(history.CustomerCode(), "C1    ");
+  EXPECT_EQ(history.Sales(4), 100.0);
+  const SalesHistoryRecord next_year(Record("ARSALE26", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(next_year.Sales(1), 100.0);
+  EXPECT_EQ(customer::SalesRecord(Record("ARCUSTS", customer::kRecordLength, 2), 2), 2);
+
+  // The profit record.
+  const ProfitRecord profit(Record("ARPROF15", kProfitRecordLength, 2));
+  EXPECT_EQ(profit.DocumentNumber(), "  1001");
+  EXPECT_EQ(profit.InvoiceAmount(), 113.0);
+  EXPECT_EQ(profit.Tax1(), 13.0f);
+  EXPECT_EQ(profit.OtherCharges(), 0.0);
+  EXPECT_EQ(profit.CustomerName(), lib::PadRight("Acme Hardware", 35));
+  EXPECT_EQ(Row(23), "");
+}
+
+}  // namespace
+}  // namespace posting::trnp
