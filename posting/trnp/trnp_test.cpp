@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,12 +78,15 @@ class TrnpTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    platform::TheConsole().AttachBackend(
+        std::make_unique<testing_support::ScreenRecorder>(&pictures_));
     platform::DriveMap drives;
     drives.Set('K', dir_.path().string());
     platform::SetDriveMap(drives);
     WriteStandardFiles();
   }
   void TearDown() override {
+    platform::TheConsole().DetachBackend();
     InstallUpdateWriteHook({});
     lib::CloseAllFiles();
     platform::SetDriveMap(platform::DriveMap{});
@@ -266,6 +270,35 @@ class TrnpTest : public testing_support::ScreenTest {
     return lib::InvoiceNumberRecord(Record("ARINVNUM", 8, 2)).NextNumber();
   }
 
+  // Whether text stood on some row of the screen before some key.
+  void Dump() const {
+    for (const platform::ScreenState& picture : pictures_) {
+      for (int row = 0; row < platform::kScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::kScreenColumns; ++col) {
+          line += static_cast<char>(
+              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+        }
+        if (row == 6 || row >= 22) printf("%2d|%s\n", row + 1, line.c_str());
+      }
+      printf("----\n");
+    }
+  }
+  bool Seen(const std::string& text) const {
+    for (const platform::ScreenState& picture : pictures_) {
+      for (int row = 0; row < platform::kScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::kScreenColumns; ++col) {
+          line += static_cast<char>(
+              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+        }
+        if (line.find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<platform::ScreenState> pictures_;
   testing_support::TempDir dir_;
   platform::RecordingProgramStarter starts_;
   std::string params_;
@@ -349,6 +382,277 @@ TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
   EXPECT_EQ(profit.OtherCharges(), 0.0);
   EXPECT_EQ(profit.CustomerName(), lib::PadRight("Acme Hardware", 35));
   EXPECT_EQ(Row(23), "");
+}
+
+TEST_F(TrnpTest, ACreditNoteAgainstAnInvoiceReducesItWithANewNumber) {
+  Customer("C1");
+  Type("3");          // credit and reduce receivables
+  Field("500");       // the invoice (S1's, on its bill-to's chain)
+  Field("");          // credit-note number: next
+  Keys({k::kEnter});  // date
+  Field("");          // comment
+  Field("40");
+  Line(kSales, "40");  // a debit: the default side of a credit adjustment
+  LeaveGrid();
+  Type("y");  // post
+  Type("y");  // sales history affected
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].TransactionType(), kCreditAdjustment);
+  EXPECT_EQ(ledger[1].InvoiceNumber(), "   500");
+  EXPECT_EQ(ledger[1].Reference(), "  1001");
+  EXPECT_EQ(ledger[1].Amount(), -40.0);
+  EXPECT_EQ(ledger[0].NextRecord(), 3);
+  EXPECT_EQ(Balance(2), -40.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1002.0f);
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].Amount(), 40.0);
+  EXPECT_EQ(gl[1].Amount(), -40.0);
+  EXPECT_EQ(gl[1].AccountKey(), "1010000101");
+  EXPECT_EQ(gl[0].ChequeNumber(), "  1001");
+  EXPECT_EQ(gl[0].Description(), lib::PadRight("C1     Cr adj   1001.", 30));
+  const SalesHistoryRecord history(Record("ARSALE25", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(history.Sales(4), -40.0);
+  const ProfitRecord profit(Record("ARPROF15", kProfitRecordLength, 2));
+  EXPECT_EQ(profit.DocumentNumber(), "   500");
+  EXPECT_EQ(profit.InvoiceAmount(), -40.0);
+}
+
+TEST_F(TrnpTest, ADebitAdjustmentRaisesAnInvoiceOfTheSameShipTo) {
+  Customer("S1");
+  Type("2");
+  Field("500");
+  Keys({k::kEnter});  // date
+  Field("");
+  Field("25");
+  Line(kSales, "25");  // a credit
+  LeaveGrid();
+  Type("y");
+  Type("n");  // no sales history
+  Leave();
+  Run();
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].TransactionType(), kDebitAdjustment);
+  EXPECT_EQ(ledger[1].CustomerCode(), "S1    ");
+  EXPECT_EQ(ledger[1].BillToCode(), "C1    ");
+  EXPECT_EQ(ledger[1].Amount(), 25.0);
+  EXPECT_EQ(ledger[1].SalesrepCode(), "SR ");  // the matched record's is blank: S1's own
+  EXPECT_EQ(Balance(3), 25.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);  // a debit adjustment draws no number
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ARSALE25.RND"));
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[1].Amount(), 25.0);
+  EXPECT_EQ(gl[0].Description(), lib::PadRight("S1     Dr adj for inv    500.", 30));
+}
+
+TEST_F(TrnpTest, LevelFiveMayNotAdjust) {
+  level_ = "5";
+  Customer("C1");
+  Type("2");
+  Type(" ");  // the refusal
+  Type("3");
+  Type(" ");
+  Keys({k::kF10});  // leaves the menu
+  Leave();
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_TRUE(Seen("Password level not allow debit posting."));
+  EXPECT_TRUE(Seen("Password level not allow credit posting."));
+  EXPECT_FALSE(Seen("A/R ledger only"));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, LedgerOnlyInvoiceAtLevelNine) {
+  Customer("F1");  // a foreign customer with no ledger: the record becomes the head
+  Type("4");       // A/R ledger only
+  Type("1");       // invoice
+  Field("777");
+  Field("PO1");
+  Keys({k::kEnter});
+  Field("55.5");  // amount to post
+  Keys({k::kEnter});  // terms
+  Type("y");
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].InvoiceNumber(), "   777");
+  EXPECT_EQ(ledger[1].Amount(), 55.5);
+  EXPECT_EQ(ledger[1].SourceTag(), "TRNS");
+  EXPECT_EQ(ledger[1].Currency(), "C");
+  EXPECT_EQ(ledger[1].PurchaseOrder(), "PO1    ");
+  EXPECT_EQ(ledger[1].Comment(), std::string(30, ' '));
+  EXPECT_EQ(Head(4), 3);
+  EXPECT_EQ(Balance(4), 55.5);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);  // typed: normalised only
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GLBKET15.RND"));
+  EXPECT_TRUE(Seen("Cust Bal      $55.50 Dr"));
+}
+
+TEST_F(TrnpTest, LedgerOnlyCreditAdjustmentIsNegative) {
+  Customer("C1");
+  Type("4");
+  Type("3");
+  Field("500");
+  Field("88");  // credit-note number typed
+  Keys({k::kEnter});
+  Field("50");
+  Type("y");
+  Leave();
+  Run();
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].Amount(), -50.0);
+  EXPECT_EQ(ledger[1].Reference(), "    88");
+  EXPECT_EQ(Balance(2), -50.0);
+}
+
+TEST_F(TrnpTest, ExistingInvoiceNumberIsRefusedOnTheLine) {
+  Customer("C1");
+  Type("1");
+  Field("500");  // exists on the chain
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Invoice exists."));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, CreditLimitIsAWarningOnly) {
+  credit_limit_ = 100;
+  WriteStandardFiles();
+  Customer("C1");
+  InvoiceLine("113");  // C1's balance is the 200.00 of S1's invoice
+  Type(" ");           // the warning
+  Line(kSales, "113");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Exceeded credit limit of $100."));
+  EXPECT_EQ(Ledger().size(), 2u);
+}
+
+TEST_F(TrnpTest, ClosedPeriodDatesAreRefused) {
+  Customer("C1");
+  Type("1");
+  Field("");
+  Field("");
+  Keys({k::kTab});
+  Type("250131");  // the closing date itself
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Periods prior to 25.01.31 are closed."));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, AnUnbalancedDistributionAsksToCorrectIt) {
+  Customer("C1");
+  InvoiceLine("100");
+  Line(kSales, "90");
+  LeaveGrid();
+  Type("y");  // correct it
+  Keys({k::kDown});
+  Line(kTax1, "10");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Total distribution not equal to invoice total, correct it"));
+  EXPECT_TRUE(Seen("Balance not distributed $     10.00"));
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 3u);
+  EXPECT_EQ(gl[2].Amount(), 100.0);
+}
+
+TEST_F(TrnpTest, ADebitLineOnAnInvoiceIsQuestioned) {
+  Customer("C1");
+  InvoiceLine("100");
+  Line(kSales, "100", "d");
+  LeaveGrid();
+  Type("n");  // abandon
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Should be debit to G/L, correct it"));
+  EXPECT_EQ(Ledger().size(), 1u);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);
+}
+
+TEST_F(TrnpTest, TheReceivableAccountIsNotALine) {
+  Customer("C1");
+  InvoiceLine("100");
+  Field(kReceivable);
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Special account."));
+}
+
+TEST_F(TrnpTest, AForeignCustomerPostsTheExchangeDifference) {
+  Customer("F1");
+  InvoiceLine("113");
+  Line(kSales, "100");
+  Line(kTax1, "13");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 4u);
+  EXPECT_EQ(gl[0].Amount(), -125.0);
+  EXPECT_EQ(gl[1].Amount(), -16.25);
+  EXPECT_EQ(gl[2].Amount(), 113.0);
+  EXPECT_EQ(gl[3].AccountKey(), "4800000101");
+  EXPECT_EQ(gl[3].Amount(), 28.25);
+  EXPECT_EQ(gl[0].Currency(), "C ");
+  EXPECT_EQ(Ledger()[1].Amount(), 113.0);
+}
+
+TEST_F(TrnpTest, ALineWithoutItsSlotIsReportedOutOfBalance) {
+  // 410000 has a slot of division 02 only; a line of it is posted to 02 and the G/L has it,
+  // so instead the slot is taken away after the entry: the batch skips the line.
+  Customer("C1");
+  InvoiceLine("100");
+  Line(kNoSlot, "100");
+  LeaveGrid();
+  ConfirmInvoice();
+  Type(" ");  // out of balance
+  Leave();
+  Run();
+  EXPECT_EQ(Ledger().size(), 2u);
+  EXPECT_EQ(GlEntries(15).size(), 2u);
+}
+
+TEST_F(TrnpTest, MissingSpecialAccountsHandOverToTorv) {
+  WriteStandardFiles(std::map<int, std::string>{{7, kReceivable}, {13, kOther}});
+  Run();
+  EXPECT_EQ(Target(), "TORV");
+  EXPECT_EQ(Carried().ReturnKey, "MENU");
+}
+
+TEST_F(TrnpTest, AForeignCustomerWithoutExchangeAccountHandsOverToTorv) {
+  WriteStandardFiles(std::map<int, std::string>{{7, kReceivable}, {9, kTax1}, {13, kOther}});
+  Customer("F1");
+  Run();
+  EXPECT_EQ(Target(), "TORV");
+}
+
+TEST_F(TrnpTest, TheLeaveKeyLeavesForTheMenu) {
+  Leave();
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(Row(24), lib::CentredText("Returning to accounts receivable menu. Please wait ..."));
 }
 
 }  // namespace
