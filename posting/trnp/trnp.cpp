@@ -206,9 +206,9 @@ void Trnp::DrawGrid(const std::vector<std::string>& heads, const std::vector<int
   const char v = FrameChar(c.Frame2Vertical, '|');
   const char h = FrameChar(c.Frame2Horizontal, '-');
   const int frame = c.ColourFrame;
-  Put(kGridTopRow,
-      1, FrameLine(widths, FrameChar(c.Frame2TopLeft, '+'), FrameChar(c.Frame2Joint1, '+'),
-                   FrameChar(c.Frame2TopRight, '+'), h),
+  Put(kGridTopRow, 1,
+      FrameLine(widths, FrameChar(c.Frame2TopLeft, '+'), FrameChar(c.Frame2Joint1, '+'),
+                FrameChar(c.Frame2TopRight, '+'), h),
       frame);
   std::string head_row(1, v);
   for (size_t i = 0; i < widths.size(); ++i) {
@@ -219,16 +219,16 @@ void Trnp::DrawGrid(const std::vector<std::string>& heads, const std::vector<int
   for (size_t i = 0, col = 2; i < widths.size(); col += static_cast<size_t>(widths[i]) + 1, ++i) {
     PutHighlight(kGridTopRow + 1, static_cast<int>(col), lib::PadRight(heads[i], widths[i]));
   }
-  Put(kGridTopRow + 2,
-      1, FrameLine(widths, FrameChar(c.Frame2Joint4, '+'), FrameChar(c.Frame2Joint5, '+'),
-                   FrameChar(c.Frame2Joint2, '+'), h),
+  Put(kGridTopRow + 2, 1,
+      FrameLine(widths, FrameChar(c.Frame2Joint4, '+'), FrameChar(c.Frame2Joint5, '+'),
+                FrameChar(c.Frame2Joint2, '+'), h),
       frame);
   empty_row = std::string(1, v);
   for (int w : widths) empty_row += std::string(static_cast<size_t>(w), ' ') + v;
   for (int row = kFirstDetailRow; row <= kLastDetailRow; ++row) Put(row, 1, empty_row, frame);
-  Put(kLastDetailRow + 1,
-      1, FrameLine(widths, FrameChar(c.Frame2BottomLeft, '+'), FrameChar(c.Frame2Joint3, '+'),
-                   FrameChar(c.Frame2BottomRight, '+'), h),
+  Put(kLastDetailRow + 1, 1,
+      FrameLine(widths, FrameChar(c.Frame2BottomLeft, '+'), FrameChar(c.Frame2Joint3, '+'),
+                FrameChar(c.Frame2BottomRight, '+'), h),
       frame);
 }
 
@@ -241,7 +241,7 @@ void DrawHeader() {
   const char h1 = FrameChar(c.Frame1Horizontal, '=');
   const char v1 = FrameChar(c.Frame1Vertical, '|');
   const std::vector<int> entry_widths = {4, 6, 6, 7, 8, 30, 10};
-  const std::vector<std::string> entry_heads = {"Type", "Inv # ", "CN #",  "PO #",
+  const std::vector<std::string> entry_heads = {"Type", "Inv # ",  "CN #",  "PO #",
                                                 "Date", "Comment", "Amount"};
   std::string top = std::string(1, FrameChar(c.Frame1TopLeft, '+')) + std::string(77, h1) +
                     FrameChar(c.Frame1TopRight, '+');
@@ -261,8 +261,8 @@ void DrawHeader() {
              (last ? FrameChar(c.Frame1Joint2, '+') : FrameChar(c.Frame1Joint1, '+'));
     heads += lib::PadRight(entry_heads[i], static_cast<int>(w)) + v1;
     body += std::string(w, ' ') + v1;
-    bottom += std::string(w, h1) + (last ? FrameChar(c.Frame1BottomRight, '+')
-                                         : FrameChar(c.Frame1Joint3, '+'));
+    bottom += std::string(w, h1) +
+              (last ? FrameChar(c.Frame1BottomRight, '+') : FrameChar(c.Frame1Joint3, '+'));
   }
   Trnp::Put(3, 1, joint, c.ColourFrame);
   Trnp::Put(4, 1, heads, c.ColourFrame);

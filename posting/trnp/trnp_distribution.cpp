@@ -307,9 +307,9 @@ class DistributionEditor {
                 lib::CentredText(w.side == 'D' ? "Press 'C' to switch to the credit column."
                                                : "Press 'D' to switch to the debit column."));
       const int column = w.side == 'D' ? 52 : 66;
-      FieldInput in = ReadSwitchField(row, column, kAmountLength, true, true, kAmountLength,
-                                      w.amount > 0 ? Trimmed(lib::DoubleToText(w.amount, 13)) : "",
-                                      "DdCc");
+      FieldInput in =
+          ReadSwitchField(row, column, kAmountLength, true, true, kAmountLength,
+                          w.amount > 0 ? Trimmed(lib::DoubleToText(w.amount, 13)) : "", "DdCc");
       Trnp::Clear(kPromptRow);
       if (in.value.find_first_of("Dd") != std::string::npos) {
         w.side = 'D';
@@ -527,8 +527,7 @@ std::string GlDescription(const Trnp& t) {
 std::array<lib::FiscalYearRecord, 3> FiscalYears() {
   const lib::CommonBlock& c = Common();
   std::array<lib::FiscalYearRecord, 3> years;
-  const std::array<const std::string*, 3> copies = {&c.FiscalYear1, &c.FiscalYear2,
-                                                     &c.FiscalYear3};
+  const std::array<const std::string*, 3> copies = {&c.FiscalYear1, &c.FiscalYear2, &c.FiscalYear3};
   for (size_t y = 0; y < 3; ++y) {
     std::string bytes = *copies[y];
     bytes.resize(lib::kParameterRecordLength, ' ');
@@ -611,8 +610,8 @@ void Trnp::PostWithDistribution() {
   }
   const GlFiles gl_files{gl_index, gl_index_count, gl_accounts, gl_budget, entries};
   std::string refusal;
-  auto position = TestLedgerPosition(customers, ledger, bill_to_record, customer_record, invoice,
-                                     credit, type);
+  auto position =
+      TestLedgerPosition(customers, ledger, bill_to_record, customer_record, invoice, credit, type);
   if (!position.ok()) {
     refusal = "The ledger of this customer is damaged (" + position.error().detail + ").";
   } else if (refusal = LedgerRefusal(*this, *position, true); !refusal.empty()) {
@@ -627,9 +626,9 @@ void Trnp::PostWithDistribution() {
     unlock_all();
     Message(refusal);
   } else {
-    const PostingValues v = SumPostingValues(kept, accounts.tax1, accounts.tax2,
-                                             accounts.other_charges, accounts.pairs, history,
-                                             IsCreditItem());
+    const PostingValues v =
+        SumPostingValues(kept, accounts.tax1, accounts.tax2, accounts.other_charges, accounts.pairs,
+                         history, IsCreditItem());
     const double t0 = lib::RoundToPlaces(-net, 2);
     bool history_ok = true;
     if (v.history_lines) {  // see (4)
@@ -730,7 +729,8 @@ void Trnp::PostWithDistribution() {
   if (!gl_written) Message("Transaction didn't post to G/L.", kQuestionRow);
   if (!ledger_written) Message("Transaction didn't post to Receivables.", kPromptRow);
   if (lib::RoundToPlaces(gl_sum, 2) != 0) {
-    Message(std::string("G/L posting out of balance by ") + (gl_sum < 0 ? "" : " ") + lib::DoubleToText(gl_sum, 20) + ".",
+    Message(std::string("G/L posting out of balance by ") + (gl_sum < 0 ? "" : " ") +
+                lib::DoubleToText(gl_sum, 20) + ".",
             kQuestionRow);
   }
   Clear(kQuestionRow);

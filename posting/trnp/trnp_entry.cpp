@@ -69,7 +69,11 @@ char PickTransactionType(Trnp& t, bool with_ledger, bool& done) {
       continue;
     }
     if (letter != 'S') {
-      Trnp::Put(kEntryRow, 2, lib::PadRight(letter == 'I' ? "Inv." : letter == 'D' ? "Dr." : "Cr.", 4));
+      Trnp::Put(kEntryRow, 2,
+                lib::PadRight(letter == 'I'   ? "Inv."
+                              : letter == 'D' ? "Dr."
+                                              : "Cr.",
+                              4));
     }
     Trnp::Clear(kPromptRow);
     return letter;
@@ -88,10 +92,9 @@ ChainMatch WalkForInvoice(Trnp& t) {
     if (e.IsRetired()) return true;
     const std::string number = e.InvoiceNumber();
     const int code = e.TransactionType();
-    const bool match =
-        t.invoice == number &&
-        (code == kInvoice || t.invoice == "CREDIT" ||
-         (code == kNsfCheque && (!have_previous || number != previous_number)));
+    const bool match = t.invoice == number &&
+                       (code == kInvoice || t.invoice == "CREDIT" ||
+                        (code == kNsfCheque && (!have_previous || number != previous_number)));
     previous_number = number;
     have_previous = true;
     if (!match) return true;
@@ -135,8 +138,8 @@ void EnterInvoiceNumber(Trnp& t) {
       t.done = true;
       return;
     }
-    const std::string inner = trimmed.substr(std::min(trimmed.find_first_not_of(' '),
-                                                      trimmed.size()));
+    const std::string inner =
+        trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size()));
     if (inner.empty()) {
       if (next_allowed) {
         t.invoice = "NEXT #";
@@ -272,8 +275,8 @@ void EnterPostingDate(Trnp& t) {
       Trnp::Message("Periods prior to " + lib::DottedDate(t.closed_before) + " are closed.");
       continue;
     }
-    if (c.EnteredPeriod != c.CurrentPeriod && !Trnp::Ask("Not in current period, continue",
-                                                         c.ColourMessage)) {
+    if (c.EnteredPeriod != c.CurrentPeriod &&
+        !Trnp::Ask("Not in current period, continue", c.ColourMessage)) {
       continue;
     }
     t.date = date;
@@ -317,8 +320,7 @@ void EnterAmount(Trnp& t) {
       Trnp::Beep();
       continue;
     }
-    if (t.type == 'C' && !t.IsCreditItem() &&
-        value > lib::RoundToPlaces(t.invoice_balance, 2)) {
+    if (t.type == 'C' && !t.IsCreditItem() && value > lib::RoundToPlaces(t.invoice_balance, 2)) {
       Trnp::Beep();
       Trnp::Message("Cannot post more than invoice balance.");
       continue;
@@ -354,8 +356,11 @@ void Trnp::EnterTransaction() {
   amount = 0;
   Put(kEntryRow, 2, "    ", c.ColourFrame);
   for (int col : {7, 14, 21, 29, 38, 69}) {
-    const int width = col == 7 || col == 14 ? 6 : col == 21 ? 7 : col == 29 ? 8 : col == 38 ? 30
-                                                                                             : 10;
+    const int width = col == 7 || col == 14 ? 6
+                      : col == 21           ? 7
+                      : col == 29           ? 8
+                      : col == 38           ? 30
+                                            : 10;
     Put(kEntryRow, col, std::string(static_cast<size_t>(width), ' '));
   }
 

@@ -76,8 +76,8 @@ class Trnp {
   // --- the transaction ---
   char type = ' ';  // 'I', 'D', 'C'
   bool ledger_only = false;
-  std::string invoice;   // E
-  std::string credit;    // R
+  std::string invoice;  // E
+  std::string credit;   // R
   bool used_credit = false;
   std::string matched_salesrep;
   std::string purchase_order;
@@ -91,7 +91,7 @@ class Trnp {
 
   // --- the distribution ---
   std::vector<DistributionLine> lines;
-  double net = 0;           // N: debits - credits
+  double net = 0;            // N: debits - credits
   double undistributed = 0;  // U
   std::string ar_division, ar_centre;
   int16_t terms_number = 0;

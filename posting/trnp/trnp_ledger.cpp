@@ -197,8 +197,8 @@ std::string Trnp::PickLedgerProfitCentre() {
   std::string code;
   for (;;) {
     int16_t count = static_cast<int16_t>(centres.size());
-    int16_t description_row = 0, description_column = 0, field_row = kPromptRow,
-            field_column = 47, padded = 2, key_width = 2;
+    int16_t description_row = 0, description_column = 0, field_row = kPromptRow, field_column = 47,
+            padded = 2, key_width = 2;
     bool upper = true, digits = false, blank = false, found = false;
     float position = 0;
     std::string exit_key;
@@ -265,8 +265,7 @@ std::string PositionRefusal(const Trnp& t, const LedgerPosition& p, bool full) {
   if (t.type == 'I' && p.found) {
     return "Invoice '" + t.invoice + "' exists" + suffix;
   }
-  if ((t.type == 'D' || (t.type == 'C' && !t.used_credit)) &&
-      (!p.found || !p.found_for_customer)) {
+  if ((t.type == 'D' || (t.type == 'C' && !t.used_credit)) && (!p.found || !p.found_for_customer)) {
     return "Invoice '" + t.invoice + "' does not exist" + suffix;
   }
   return "";
@@ -336,8 +335,8 @@ void Trnp::PostLedgerOnly() {
     }
   }
   if (number_ok) {
-    auto position = TestLedgerPosition(customers, ledger, bill_to_record, customer_record,
-                                       invoice, credit, type);  // see (2)
+    auto position = TestLedgerPosition(customers, ledger, bill_to_record, customer_record, invoice,
+                                       credit, type);  // see (2)
     if (!position.ok()) {
       refusal = "The ledger of this customer is damaged (" + position.error().detail + ").";
     } else if (refusal = PositionRefusal(*this, *position, false); refusal.empty()) {
@@ -352,7 +351,7 @@ void Trnp::PostLedgerOnly() {
       record.SetInvoiceNumber(RightJustifiedNumber(invoice));
       record.SetPurchaseOrder(purchase_order);
       record.SetReference(lib::PadRight(credit, 6) == "      " ? std::string(6, ' ')
-                                                                : RightJustifiedNumber(credit));
+                                                               : RightJustifiedNumber(credit));
       record.SetAmount(posted);
       record.SetPostingNumber(0);
       record.SetSourceTag("TRNS");

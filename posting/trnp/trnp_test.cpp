@@ -99,8 +99,8 @@ class TrnpTest : public testing_support::ScreenTest {
   std::string Read(std::string_view name) { return dir_.Read(std::string(name) + ".RND"); }
   lib::RecordView Record(std::string_view name, int length, int n) {
     const std::string bytes = Read(name);
-    return lib::RecordView(bytes.substr(static_cast<size_t>((n - 1) * length),
-                                        static_cast<size_t>(length)));
+    return lib::RecordView(
+        bytes.substr(static_cast<size_t>((n - 1) * length), static_cast<size_t>(length)));
   }
 
   // C1 a bill-to with a ship-to S1, F1 a foreign (Canadian-dollar) bill-to; an invoice 500 of
@@ -112,12 +112,10 @@ class TrnpTest : public testing_support::ScreenTest {
                   .ClosedBefore("250131")
                   .Bytes();
     Write("SYSPARAM", params_);
-    Write("GLSPACCT", SpecialAccounts(special.value_or(std::map<int, std::string>{
-                                          {7, kReceivable},
-                                          {9, kTax1},
-                                          {13, kOther},
-                                          {16, kExchange}}),
-                                      {{kSales, kCost}}));
+    Write("GLSPACCT",
+          SpecialAccounts(special.value_or(std::map<int, std::string>{
+                              {7, kReceivable}, {9, kTax1}, {13, kOther}, {16, kExchange}}),
+                          {{kSales, kCost}}));
     customers::fixtures::TableBuilder terms(customers::kTermsRecordLength);
     terms.Record(customers::fixtures::Terms("Net 30", 0, 0, 30, 0).Bytes());
     Write("ARTERM", terms.Bytes());
@@ -201,7 +199,8 @@ class TrnpTest : public testing_support::ScreenTest {
     sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, {}};
     };
-    return lib::RunProgram(spec, [] { TrnpMain(); }, std::move(sides));
+    return lib::RunProgram(
+        spec, [] { TrnpMain(); }, std::move(sides));
   }
   std::string Target() const {
     return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;
@@ -214,8 +213,7 @@ class TrnpTest : public testing_support::ScreenTest {
   // Key scripts.
   void Customer(const std::string& code) { Type(code + "\r"); }
   void Field(const std::string& text) { Type(text + "\r"); }
-  void Line(const std::string& account, const std::string& amount,
-            const std::string& side = "") {
+  void Line(const std::string& account, const std::string& amount, const std::string& side = "") {
     Field(account);
     if (!side.empty()) Type(side);
     Field(amount);
@@ -225,10 +223,10 @@ class TrnpTest : public testing_support::ScreenTest {
   // Invoice, next number, no PO, the default date, no comment, the amount.
   void InvoiceLine(const std::string& amount, const std::string& menu = "1") {
     Type(menu);
-    Field("");         // invoice number: next
-    Field("");         // PO
+    Field("");          // invoice number: next
+    Field("");          // PO
     Keys({k::kEnter});  // date
-    Field("");         // comment
+    Field("");          // comment
     Field(amount);
   }
   // The receivable side (one slot), the terms (invoice), the confirmation.
@@ -475,7 +473,7 @@ TEST_F(TrnpTest, LedgerOnlyInvoiceAtLevelNine) {
   Field("777");
   Field("PO1");
   Keys({k::kEnter});
-  Field("55.5");  // amount to post
+  Field("55.5");      // amount to post
   Keys({k::kEnter});  // terms
   Type("y");
   Leave();
@@ -653,6 +651,63 @@ TEST_F(TrnpTest, TheLeaveKeyLeavesForTheMenu) {
   Run();
   EXPECT_EQ(Target(), "MENU");
   EXPECT_EQ(Row(24), lib::CentredText("Returning to accounts receivable menu. Please wait ..."));
+}
+
+// Every chain of the data directory walks whole, and every record it reaches is counted.
+void ExpectChainsWhole(lib::DataFile& ledger, lib::DataFile& customers, lib::DataFile& entries,
+                       lib::DataFile& budget, int k) {
+  for (int c = 2; c <= 4; ++c) {
+    const int head = customer::LedgerHead(customers.Read(c));
+    auto walked = WalkLedgerChain(ledger, head, [](int, const LedgerRecord&) { return true; });
+    EXPECT_TRUE(walked.ok()) << "customer " << c << " after write " << k;
+  }
+  for (int b = 1; b <= static_cast<int>(budget.RecordCount()); ++b) {
+    const AccountPeriodRecord balances(budget.Read(b));
+    auto chain = ReadGlEntryChain(entries, balances.FirstEntry(15));
+    EXPECT_TRUE(chain.ok()) << "budget record " << b << " after write " << k;
+  }
+}
+
+TEST_F(TrnpTest, ACrashAfterEachWriteOfAFullPostingLeavesEveryChainWhole) {
+  int k = 1;
+  for (; k < 80; ++k) {
+    WriteStandardFiles();
+    const int status = fixtures::RunKilledAfterWrite(k, [&] {
+      Customer("C1");
+      InvoiceLine("113");
+      Line(kSales, "100");
+      Line(kTax1, "13");
+      LeaveGrid();
+      ConfirmInvoice();
+      Leave();
+      Run();
+      return Target() == "MENU";
+    });
+    ASSERT_NE(status, fixtures::kChildFailed) << "write " << k;
+    lib::Common() = Block();
+    lib::DataFile ledger, customers, entries, budget;
+    OpenLedgerFile(ledger);
+    customers::OpenCustomerFile(customers);
+    OpenGlEntryFile(entries, 15);
+    OpenAccountPeriodFile(budget);
+    ExpectChainsWhole(ledger, customers, entries, budget, k);
+    const int head = customer::LedgerHead(customers.Read(2));
+    auto chain = ReadLedgerChain(ledger, head);
+    ASSERT_TRUE(chain.ok());
+    // The invoice is either not there yet or whole on the chain.
+    EXPECT_TRUE(chain->size() == 1 || chain->size() == 2) << "write " << k;
+    if (chain->size() == 2) {
+      EXPECT_EQ(chain->back().entry.Amount(), 113.0);
+    }
+    ledger.Close();
+    customers.Close();
+    entries.Close();
+    budget.Close();
+    lib::Common() = lib::CommonBlock{};
+    if (status == fixtures::kChildDone) break;
+  }
+  EXPECT_GT(k, 10);  // the posting's writes were all crashed after
+  EXPECT_LT(k, 80);
 }
 
 }  // namespace
