@@ -247,7 +247,7 @@ void DrawHeader() {
                     FrameChar(c.Frame1TopRight, '+');
   Trnp::Put(1, 1, top, c.ColourFrame);
   std::string data(1, v1);
-  data += " Ship to        Bill to                                                     ";
+  data += " Ship to:          Bill to:";
   data.resize(78, ' ');
   data += v1;
   Trnp::Put(2, 1, data, c.ColourFrame);
@@ -420,11 +420,11 @@ void Trnp::CustomerCycle() {
       if (accounts.exchange.empty()) lib::HandOver("TORV", "", lib::ReturnKeyRule::kKeep);
       rate = c.DefaultExchangeRate == 0 ? 1.0 : static_cast<double>(c.DefaultExchangeRate);
     }
-    PutHighlight(2, 10, customer_code);
-    PutHighlight(2, 25, bill_to_code);
+    PutHighlight(2, 12, customer_code);
+    PutHighlight(2, 29, bill_to_code);
     CustomerBalance();
     last_name = customers::CustomerRecord(customers.Read(customer_record)).Name();
-    PutHighlight(2, 34, last_name);
+    PutHighlight(2, 37, last_name);
     ClearLedgerArea();
     EnterTransaction();
   }

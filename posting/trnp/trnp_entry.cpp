@@ -155,6 +155,7 @@ void EnterInvoiceNumber(Trnp& t) {
       continue;
     }
     t.invoice = value;
+    Trnp::Put(kEntryRow, 7, value);
     const ChainMatch m = WalkForInvoice(t);
     if (m.found) t.matched_salesrep = m.salesrep;
     if (t.type == 'I') {
@@ -229,6 +230,7 @@ void EnterCreditNoteNumber(Trnp& t) {
       continue;
     }
     t.credit = value;
+    Trnp::Put(kEntryRow, 14, value);
     const ChainMatch m = WalkForCreditNote(t);
     if (t.type == 'D' && (!m.found || !m.for_customer)) {
       Trnp::Message("Credit note not on file.");

@@ -218,11 +218,9 @@ std::string Trnp::PickLedgerProfitCentre() {
 
 void Trnp::AskTerms() {
   Clear(kPromptRow);
-  std::string description;
-  if (const auto d = terms.Description(terms_number)) description = *d;
+  // The pick list shows the row's description beside its field (column 46).
   Put(kPromptRow, 3,
-      "Enter payment terms for this invoice: " + std::to_string(terms_number) + " - " +
-          description);
+      "Enter payment terms for this invoice: " + std::to_string(terms_number) + " - ");
   if (terms_texts.empty()) {
     Clear(kPromptRow);
     return;
