@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -617,19 +618,60 @@ TEST_F(TrnpTest, AForeignCustomerPostsTheExchangeDifference) {
   EXPECT_EQ(Ledger()[1].Amount(), 113.0);
 }
 
-TEST_F(TrnpTest, ALineWithoutItsSlotIsReportedOutOfBalance) {
-  // 410000 has a slot of division 02 only; a line of it is posted to 02 and the G/L has it,
-  // so instead the slot is taken away after the entry: the batch skips the line.
-  Customer("C1");
-  InvoiceLine("100");
-  Line(kNoSlot, "100");
-  LeaveGrid();
-  ConfirmInvoice();
-  Type(" ");  // out of balance
-  Leave();
+// Reads the installed script and runs an action once, just before handing out key `at`.
+class ActingKeyboard final : public platform::Keyboard {
+ public:
+  ActingKeyboard(std::unique_ptr<platform::Keyboard> keys, int at, std::function<void()> action)
+      : keys_(std::move(keys)), at_(at), action_(std::move(action)) {}
+  std::string ReadKey() override {
+    if (++read_ == at_) action_();
+    return keys_->ReadKey();
+  }
+  std::string PollKey() override { return keys_->PollKey(); }
+
+ private:
+  std::unique_ptr<platform::Keyboard> keys_;
+  int at_;
+  int read_ = 0;
+  std::function<void()> action_;
+};
+
+TEST_F(TrnpTest, ALineWhoseSlotWentAwayIsReportedOutOfBalance) {
+  // The line's slot is taken away by another station between the entry and the posting: the
+  // batch skips it, and the ledger, history and profit records are written regardless.
+  auto script = std::make_unique<platform::ScriptedKeyboard>();
+  std::vector<std::string> keys;
+  auto type = [&](const std::string& text) {
+    for (char c : text) keys.emplace_back(1, c);
+  };
+  type("C1\r1\r\r");
+  keys.push_back(k::kEnter);  // date
+  type("\r113\r");
+  type(std::string(kSales) + "\r100\r" + kTax1 + "\r13\r");
+  keys.push_back(k::kF10);
+  keys.push_back(k::kEnter);  // terms
+  const int confirm = static_cast<int>(keys.size()) + 1;
+  type("y ");  // post; the out-of-balance notice
+  keys.push_back(k::kF10);
+  script->Add(keys);
+  platform::InstallKeyboard(std::make_unique<ActingKeyboard>(std::move(script), confirm, [&] {
+    std::string accounts = Read("GLACCTS");
+    // 230000 is GLACCTS record 3: its slot 1 becomes division 03.
+    AccountRecord tax(
+        lib::RecordView(accounts.substr(2 * kAccountRecordLength, kAccountRecordLength)));
+    tax.SetSlot(1, "03", "01", 2);
+    accounts.replace(2 * kAccountRecordLength, kAccountRecordLength, tax.Record().bytes());
+    Write("GLACCTS", accounts);
+  }));
   Run();
+  EXPECT_EQ(Target(), "MENU");
   EXPECT_EQ(Ledger().size(), 2u);
-  EXPECT_EQ(GlEntries(15).size(), 2u);
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].AccountKey(), "4000000101");
+  EXPECT_EQ(gl[1].AccountKey(), "1010000101");
+  EXPECT_TRUE(Seen("G/L posting out of balance by  13."));
+  EXPECT_EQ(ProfitRecord(Record("ARPROF15", kProfitRecordLength, 2)).InvoiceAmount(), 113.0);
 }
 
 TEST_F(TrnpTest, MissingSpecialAccountsHandOverToTorv) {
