@@ -200,21 +200,20 @@ platform::Result<std::vector<int>> ReadGlEntryChain(lib::DataFile& entries, int 
   return chain;
 }
 
-platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch& batch,
-                                             std::source_location where) {
-  assert(files.budget.IsLocked() && files.entries.IsLocked());
-  GlBatchResult result;
-  if (batch.lines.empty()) return result;
+namespace {
+
+// The batch's lines resolved as (1) says, with nothing written.
+platform::Status PlanGlBatch(const GlFiles& files, const GlBatch& batch, GlBatchResult& result,
+                             std::vector<PlannedLine>& plan, lib::RecordCountInfo& count,
+                             std::source_location where) {
   const int p = batch.period;
   if (p < 1 || p > kPeriods || files.entries.Name() != GlEntryFileName(p)) {
     return Refusal(files.entries, "period " + std::to_string(p) + " is not this file's", where);
   }
-
   // See (1).
-  const lib::RecordCountInfo count = lib::ReadRecordCount(files.entries, where);
+  count = lib::ReadRecordCount(files.entries, where);
   if (count.stored < 0) return Refusal(files.entries, "the record count is damaged", where);
   const int64_t budget_records = files.budget.RecordCount(where);
-  std::vector<PlannedLine> plan;
   for (const GlBatchLine& line : batch.lines) {
     PlannedLine planned;
     planned.line = &line;
@@ -268,6 +267,33 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     }
   }
 
+  return {};
+}
+
+}  // namespace
+
+platform::Status CheckGlBatch(const GlFiles& files, const GlBatch& batch,
+                              std::source_location where) {
+  if (batch.lines.empty()) return {};
+  GlBatchResult result;
+  std::vector<PlannedLine> plan;
+  lib::RecordCountInfo count;
+  return PlanGlBatch(files, batch, result, plan, count, where);
+}
+
+platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch& batch,
+                                             std::source_location where) {
+  assert(files.budget.IsLocked() && files.entries.IsLocked());
+  GlBatchResult result;
+  if (batch.lines.empty()) return result;
+  const int p = batch.period;
+
+  // See (1).
+  std::vector<PlannedLine> plan;
+  lib::RecordCountInfo count;
+  if (auto planned = PlanGlBatch(files, batch, result, plan, count, where); !planned.ok()) {
+    return planned.error();
+  }
   // See (2).
   const int journal_counter = batch.journal == GlJournal::kCash
                                   ? GlBatchHeader::kCashJournalCounter

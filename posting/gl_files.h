@@ -420,6 +420,11 @@ struct GlBatchResult {
 // the reason) when the period, a budget record, an entry chain or the entry file's room is not
 // fit for every line; lines of amount 0, of an account not in GLINDEX or without a slot are
 // skipped as always.
+// WriteGlBatch's checks alone, with nothing written: what a posting that writes other files
+// first runs before its first write, under the same locks.
+platform::Status CheckGlBatch(const GlFiles& files, const GlBatch& batch,
+                              std::source_location where = std::source_location::current());
+
 platform::Result<GlBatchResult> WriteGlBatch(
     const GlFiles& files, const GlBatch& batch,
     std::source_location where = std::source_location::current());

@@ -1,0 +1,756 @@
+// TRNP run in-process on the headless console with key scripts over a fixture data directory:
+// the full posting's bytes, the adjustments and their level limits, the ledger-only posting, the
+// entry-line checks, the distribution's balance check, the hand-over to TORV and the crash after
+// each write of a full posting.
+#include "posting/trnp/trnp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "customers/code_tables_fixture.h"
+#include "customers/customer_fixture.h"
+#include "lib/arinvnum_fixture.h"
+#include "lib/common.h"
+#include "lib/data_file.h"
+#include "lib/spframe.h"
+#include "lib/sysparam_fixture.h"
+#include "platform/host_path.h"
+#include "platform/keyboard.h"
+#include "platform/program_start.h"
+#include "posting/data_dir_fixture.h"
+#include "posting/posting_fixture.h"
+#include "posting/sales_history.h"
+#include "posting/write_hook.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace posting::trnp {
+namespace {
+
+namespace k = platform::keys;
+
+class ForwardingStarter final : public platform::ProgramStarter {
+ public:
+  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
+  platform::Status StartProgram(std::string_view name,
+                                const platform::CarriedState& state) override {
+    return to_.StartProgram(name, state);
+  }
+  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
+
+ private:
+  platform::RecordingProgramStarter& to_;
+};
+
+// GLSPACCT: record 1 the pair count, records 2..49 the special accounts, 50.. the pairs.
+std::string SpecialAccounts(const std::map<int, std::string>& accounts,
+                            const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<lib::RecordView> records(static_cast<size_t>(49 + pairs.size()),
+                                       lib::RecordView(std::string(17, ' ')));
+  records[0].SetInt16(1, static_cast<int16_t>(pairs.size()));
+  for (const auto& [record, account] : accounts) {
+    records[static_cast<size_t>(record - 1)].SetText(1, 1, "@");
+    records[static_cast<size_t>(record - 1)].SetText(2, 6, account);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    records[49 + i].SetText(4, 6, pairs[i].first);
+    records[49 + i].SetText(10, 6, pairs[i].second);
+  }
+  std::string bytes;
+  for (const auto& r : records) bytes += r.bytes();
+  return bytes;
+}
+
+constexpr char kReceivable[] = "101000";
+constexpr char kTax1[] = "230000";
+constexpr char kSales[] = "400000";
+constexpr char kCost[] = "500000";
+constexpr char kOther[] = "460000";
+constexpr char kExchange[] = "480000";
+constexpr char kNoSlot[] = "410000";
+
+class TrnpTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    platform::TheConsole().AttachBackend(
+        std::make_unique<testing_support::ScreenRecorder>(&pictures_));
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    WriteStandardFiles();
+  }
+  void TearDown() override {
+    platform::TheConsole().DetachBackend();
+    InstallUpdateWriteHook({});
+    lib::CloseAllFiles();
+    platform::SetDriveMap(platform::DriveMap{});
+    ScreenTest::TearDown();
+  }
+
+  void Write(std::string_view name, std::string_view bytes) {
+    dir_.Write(std::string(name) + ".RND", bytes);
+  }
+  std::string Read(std::string_view name) { return dir_.Read(std::string(name) + ".RND"); }
+  lib::RecordView Record(std::string_view name, int length, int n) {
+    const std::string bytes = Read(name);
+    return lib::RecordView(
+        bytes.substr(static_cast<size_t>((n - 1) * length), static_cast<size_t>(length)));
+  }
+
+  // C1 a bill-to with a ship-to S1, F1 a foreign (Canadian-dollar) bill-to; an invoice 500 of
+  // 200.00 on C1's chain (S1's), and the usual chart.
+  void WriteStandardFiles(std::optional<std::map<int, std::string>> special = std::nullopt) {
+    params_ = lib::fixtures::SysparamBuilder()
+                  .CalendarYears(24, 1)
+                  .Division("01", "Head Office", 0.07f, 0.08f, "01", "Sales")
+                  .ClosedBefore("250131")
+                  .Bytes();
+    Write("SYSPARAM", params_);
+    Write("GLSPACCT",
+          SpecialAccounts(special.value_or(std::map<int, std::string>{
+                              {7, kReceivable}, {9, kTax1}, {13, kOther}, {16, kExchange}}),
+                          {{kSales, kCost}}));
+    customers::fixtures::TableBuilder terms(customers::kTermsRecordLength);
+    terms.Record(customers::fixtures::Terms("Net 30", 0, 0, 30, 0).Bytes());
+    Write("ARTERM", terms.Bytes());
+
+    customers::fixtures::CustomerFileBuilder file;
+    auto c1 = customers::fixtures::BillTo("C1", "Acme Hardware");
+    c1.SetCurrency("U");
+    c1.SetSalesrepCode("JD");
+    c1.SetLedgerHead(2);
+    c1.SetCreditLimit(credit_limit_);
+    auto s1 = customers::fixtures::ShipTo("S1", "C1", "Acme Branch");
+    s1.SetCurrency("U");
+    s1.SetSalesrepCode("SR");
+    auto f1 = customers::fixtures::BillTo("F1", "Maple Ltd");
+    f1.SetCurrency("C");
+    file.Add(c1);  // 2
+    file.Add(s1);  // 3
+    file.Add(f1);  // 4
+    Write("ARCUSTS", file.Bytes());
+    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
+                         .Entry("C1", 2)
+                         .Entry("F1", 4)
+                         .Entry("S1", 3)
+                         .Bytes());
+    Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
+    LedgerRecord invoice = fixtures::Entry("S1", "C1", "500", kInvoice, "", 200.0);
+    Write("ARBKET", fixtures::LedgerFile({invoice}));
+
+    std::vector<fixtures::Account> chart;
+    int b = 0;
+    for (const char* a : {kReceivable, kTax1, kSales, kNoSlot, kOther, kExchange, kCost}) {
+      fixtures::Account account;
+      account.number = a;
+      if (std::string(a) != kNoSlot) account.slots = {{"01", "01", ++b}};
+      if (std::string(a) == kNoSlot) account.slots = {{"02", "01", ++b}};
+      chart.push_back(account);
+    }
+    std::sort(chart.begin(), chart.end(),
+              [](const auto& x, const auto& y) { return x.number < y.number; });
+    const fixtures::Chart made = fixtures::MakeChart(chart, b);
+    Write("GLINDEX", made.index);
+    Write("GLACCTS", made.accounts);
+    Write("GLBUDGET", made.budget);
+    Write("ARINVNUM", lib::fixtures::ArinvnumBuilder().Row("01", "01", 1001).Bytes());
+  }
+
+  lib::CommonBlock Block() {
+    lib::CommonBlock block = testing_support::StandardBlock();
+    block.DataDrive = "K";
+    block.CompanyName = "ACME";
+    block.ReturnKey = "MENU";
+    block.UserLevel = level_;
+    block.AccountingDate = "250315";
+    block.CurrentPeriod = 15;
+    block.CurrentDivision = "01";
+    block.CurrentProfitCentre = "01";
+    block.AccountDigits = 6;
+    block.DefaultExchangeRate = 1.25f;
+    block.LockWaitSeconds = 0;
+    lib::DataFile sysparam;
+    lib::Common() = block;
+    lib::OpenParameterFile(sysparam);
+    const lib::ParameterFile params = lib::ReadParameterFile(sysparam);
+    sysparam.Close();
+    lib::LoadFiscalYears(params, block);
+    lib::LoadDivisionList(params, block);
+    lib::Common() = lib::CommonBlock{};
+    return block;
+  }
+
+  int Run() {
+    lib::ProgramSpec spec;
+    spec.code = "TRNP";
+    spec.check_rights = false;
+    lib::FrameSides sides;
+    sides.starter = std::make_unique<ForwardingStarter>(starts_);
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const std::string bytes = EncodeCommonBlock(Block(), lib::BlockForm::kStandard);
+    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{bytes, {}};
+    };
+    return lib::RunProgram(
+        spec, [] { TrnpMain(); }, std::move(sides));
+  }
+  std::string Target() const {
+    return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;
+  }
+  lib::CommonBlock Carried() const {
+    auto decoded = lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kStandard);
+    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  }
+
+  // Key scripts.
+  void Customer(const std::string& code) { Type(code + "\r"); }
+  void Field(const std::string& text) { Type(text + "\r"); }
+  void Line(const std::string& account, const std::string& amount, const std::string& side = "") {
+    Field(account);
+    if (!side.empty()) Type(side);
+    Field(amount);
+  }
+  void LeaveGrid() { Keys({k::kF10}); }
+  void Leave() { Keys({k::kF10}); }
+  // Invoice, next number, no PO, the default date, no comment, the amount.
+  void InvoiceLine(const std::string& amount, const std::string& menu = "1") {
+    Type(menu);
+    Field("");          // invoice number: next
+    Field("");          // PO
+    Keys({k::kEnter});  // date
+    Field("");          // comment
+    Field(amount);
+  }
+  // The receivable side (one slot), the terms (invoice), the confirmation.
+  void ConfirmInvoice() {
+    Keys({k::kEnter});  // terms
+    Type("y");
+  }
+
+  std::vector<LedgerRecord> Ledger() {
+    const std::string bytes = Read("ARBKET");
+    std::vector<LedgerRecord> records;
+    for (size_t at = kLedgerRecordLength; at + kLedgerRecordLength <= bytes.size();
+         at += kLedgerRecordLength) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, kLedgerRecordLength)));
+    }
+    return records;
+  }
+  int Head(int customer_record) {
+    return customer::LedgerHead(Record("ARCUSTS", customer::kRecordLength, customer_record));
+  }
+  double Balance(int customer_record) {
+    return customer::Balance(Record("ARCUSTS", customer::kRecordLength, customer_record));
+  }
+  std::vector<GlEntryRecord> GlEntries(int period) {
+    const std::string bytes = Read(GlEntryFileName(period));
+    std::vector<GlEntryRecord> records;
+    for (size_t at = kGlEntryRecordLength; at + kGlEntryRecordLength <= bytes.size();
+         at += kGlEntryRecordLength) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, kGlEntryRecordLength)));
+    }
+    return records;
+  }
+  // Budget record b of the chart (1-based, as MakeChart numbers them): 101000 1, 230000 2,
+  // 400000 3, 410000 4, 460000 5, 480000 6, 500000 7.
+  AccountPeriodRecord Budget(int b) {
+    return AccountPeriodRecord(Record("GLBUDGET", kAccountPeriodRecordLength, b));
+  }
+  float NextInvoiceNumber() {
+    return lib::InvoiceNumberRecord(Record("ARINVNUM", 8, 2)).NextNumber();
+  }
+
+  // Whether text stood on some row of the screen before some key.
+  void Dump() const {
+    for (const platform::ScreenState& picture : pictures_) {
+      for (int row = 0; row < platform::kScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::kScreenColumns; ++col) {
+          line += static_cast<char>(
+              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+        }
+        if (row == 6 || row >= 22) printf("%2d|%s\n", row + 1, line.c_str());
+      }
+      printf("----\n");
+    }
+  }
+  bool Seen(const std::string& text) const {
+    for (const platform::ScreenState& picture : pictures_) {
+      for (int row = 0; row < platform::kScreenRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::kScreenColumns; ++col) {
+          line += static_cast<char>(
+              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+        }
+        if (line.find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<platform::ScreenState> pictures_;
+  testing_support::TempDir dir_;
+  platform::RecordingProgramStarter starts_;
+  std::string params_;
+  std::string level_ = "9";
+  double credit_limit_ = 0;
+};
+
+TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
+  Customer("C1");
+  InvoiceLine("113");
+  Line(kSales, "100");
+  Line(kTax1, "13");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  EXPECT_EQ(Carried().ReturnKey, "TRNP");
+
+  // The ledger: the new record after invoice 500 ("  1001" sorts after "   500").
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  const LedgerRecord& posted = ledger[1];
+  EXPECT_EQ(posted.CustomerCode(), "C1    ");
+  EXPECT_EQ(posted.BillToCode(), "C1    ");
+  EXPECT_EQ(posted.Division(), "01");
+  EXPECT_EQ(posted.TermsNumber(), 1);
+  EXPECT_EQ(posted.Currency(), "U");
+  EXPECT_EQ(posted.Date(), "250315");
+  EXPECT_EQ(posted.TransactionType(), kInvoice);
+  EXPECT_EQ(posted.InvoiceNumber(), "  1001");
+  EXPECT_EQ(posted.Reference(), "      ");
+  EXPECT_EQ(posted.Amount(), 113.0);
+  EXPECT_EQ(posted.OriginalAmount(), 100.0);
+  EXPECT_EQ(posted.SourceTag(), "TRNF");
+  EXPECT_EQ(posted.PostingNumber(), 1.0f);
+  EXPECT_EQ(posted.SalesrepCode(), "JD ");
+  EXPECT_EQ(posted.NextRecord(), 0);
+  EXPECT_EQ(ledger[0].NextRecord(), 3);
+  EXPECT_EQ(Head(2), 2);
+  EXPECT_EQ(Balance(2), 113.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1002.0f);
+
+  // G/L: -100, -13 and the receivable +113, sales journal 1, batch 1.
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 3u);
+  EXPECT_EQ(gl[0].AccountKey(), "4000000101");
+  EXPECT_EQ(gl[0].Amount(), -100.0);
+  EXPECT_EQ(gl[1].AccountKey(), "2300000101");
+  EXPECT_EQ(gl[1].Amount(), -13.0);
+  EXPECT_EQ(gl[2].AccountKey(), "1010000101");
+  EXPECT_EQ(gl[2].Amount(), 113.0);
+  for (const GlEntryRecord& e : gl) {
+    EXPECT_EQ(e.Journal(), "SJ");
+    EXPECT_EQ(e.JournalNumber(), 1.0f);
+    EXPECT_EQ(e.EntryNumber(), 1.0f);
+    EXPECT_EQ(e.Description(), "C1     Invoice   1001.        ");
+    EXPECT_EQ(e.Reference(), "C1    C1    ");
+    EXPECT_EQ(e.InvoiceNumber(), "  1001");
+    EXPECT_EQ(e.TransactionType(), kInvoice);
+  }
+  EXPECT_EQ(Budget(3).Balance(15), -100.0);
+  EXPECT_EQ(Budget(3).Balance(36), -100.0);
+  EXPECT_EQ(Budget(3).FirstEntry(15), 2);
+  EXPECT_EQ(Budget(1).Balance(15), 113.0);
+  EXPECT_EQ(Budget(1).Balance(14), 0.0);
+
+  // Sales history of year 2 (code "25"): bucket 3 + 1; of year 3: bucket 1.
+  const SalesHistoryRecord history(Record("ARSALE25", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(history.CustomerCode(), "C1    ");
+  EXPECT_EQ(history.Sales(4), 100.0);
+  const SalesHistoryRecord next_year(Record("ARSALE26", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(next_year.Sales(1), 100.0);
+  EXPECT_EQ(customer::SalesRecord(Record("ARCUSTS", customer::kRecordLength, 2), 2), 2);
+
+  // The profit record.
+  const ProfitRecord profit(Record("ARPROF15", kProfitRecordLength, 2));
+  EXPECT_EQ(profit.DocumentNumber(), "  1001");
+  EXPECT_EQ(profit.InvoiceAmount(), 113.0);
+  EXPECT_EQ(profit.Tax1(), 13.0f);
+  EXPECT_EQ(profit.OtherCharges(), 0.0);
+  EXPECT_EQ(profit.CustomerName(), lib::PadRight("Acme Hardware", 35));
+  EXPECT_EQ(Row(23), "");
+}
+
+TEST_F(TrnpTest, ACreditNoteAgainstAnInvoiceReducesItWithANewNumber) {
+  Customer("C1");
+  Type("3");          // credit and reduce receivables
+  Field("500");       // the invoice (S1's, on its bill-to's chain)
+  Field("");          // credit-note number: next
+  Keys({k::kEnter});  // date
+  Field("");          // comment
+  Field("40");
+  Line(kSales, "40");  // a debit: the default side of a credit adjustment
+  LeaveGrid();
+  Type("y");  // post
+  Type("y");  // sales history affected
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].TransactionType(), kCreditAdjustment);
+  EXPECT_EQ(ledger[1].InvoiceNumber(), "   500");
+  EXPECT_EQ(ledger[1].Reference(), "  1001");
+  EXPECT_EQ(ledger[1].Amount(), -40.0);
+  EXPECT_EQ(ledger[0].NextRecord(), 3);
+  EXPECT_EQ(Balance(2), -40.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1002.0f);
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].Amount(), 40.0);
+  EXPECT_EQ(gl[1].Amount(), -40.0);
+  EXPECT_EQ(gl[1].AccountKey(), "1010000101");
+  EXPECT_EQ(gl[0].ChequeNumber(), "  1001");
+  EXPECT_EQ(gl[0].Description(), lib::PadRight("C1     Cr adj   1001.", 30));
+  const SalesHistoryRecord history(Record("ARSALE25", kSalesHistoryRecordLength, 2));
+  EXPECT_EQ(history.Sales(4), -40.0);
+  const ProfitRecord profit(Record("ARPROF15", kProfitRecordLength, 2));
+  EXPECT_EQ(profit.DocumentNumber(), "   500");
+  EXPECT_EQ(profit.InvoiceAmount(), -40.0);
+}
+
+TEST_F(TrnpTest, ADebitAdjustmentRaisesAnInvoiceOfTheSameShipTo) {
+  Customer("S1");
+  Type("2");
+  Field("500");
+  Keys({k::kEnter});  // date
+  Field("");
+  Field("25");
+  Line(kSales, "25");  // a credit
+  LeaveGrid();
+  Type("y");
+  Type("n");  // no sales history
+  Leave();
+  Run();
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].TransactionType(), kDebitAdjustment);
+  EXPECT_EQ(ledger[1].CustomerCode(), "S1    ");
+  EXPECT_EQ(ledger[1].BillToCode(), "C1    ");
+  EXPECT_EQ(ledger[1].Amount(), 25.0);
+  EXPECT_EQ(ledger[1].SalesrepCode(), "SR ");  // the matched record's is blank: S1's own
+  EXPECT_EQ(Balance(3), 25.0);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);  // a debit adjustment draws no number
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ARSALE25.RND"));
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[1].Amount(), 25.0);
+  EXPECT_EQ(gl[0].Description(), lib::PadRight("S1     Dr adj for inv    500.", 30));
+}
+
+TEST_F(TrnpTest, LevelFiveMayNotAdjust) {
+  level_ = "5";
+  Customer("C1");
+  Type("2");
+  Type(" ");  // the refusal
+  Type("3");
+  Type(" ");
+  Keys({k::kF10});  // leaves the menu
+  Leave();
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_TRUE(Seen("Password level not allow debit posting."));
+  EXPECT_TRUE(Seen("Password level not allow credit posting."));
+  EXPECT_FALSE(Seen("A/R ledger only"));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, LedgerOnlyInvoiceAtLevelNine) {
+  Customer("F1");  // a foreign customer with no ledger: the record becomes the head
+  Type("4");       // A/R ledger only
+  Type("1");       // invoice
+  Field("777");
+  Field("PO1");
+  Keys({k::kEnter});
+  Field("55.5");      // amount to post
+  Keys({k::kEnter});  // terms
+  Type("y");
+  Leave();
+  Run();
+  ASSERT_EQ(Target(), "MENU");
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].InvoiceNumber(), "   777");
+  EXPECT_EQ(ledger[1].Amount(), 55.5);
+  EXPECT_EQ(ledger[1].SourceTag(), "TRNS");
+  EXPECT_EQ(ledger[1].Currency(), "C");
+  EXPECT_EQ(ledger[1].PurchaseOrder(), "PO1    ");
+  EXPECT_EQ(ledger[1].Comment(), std::string(30, ' '));
+  EXPECT_EQ(Head(4), 3);
+  EXPECT_EQ(Balance(4), 55.5);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);  // typed: normalised only
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GLBKET15.RND"));
+  EXPECT_TRUE(Seen("Cust Bal      $55.50 Dr"));
+}
+
+TEST_F(TrnpTest, LedgerOnlyCreditAdjustmentIsNegative) {
+  Customer("C1");
+  Type("4");
+  Type("3");
+  Field("500");
+  Field("88");  // credit-note number typed
+  Keys({k::kEnter});
+  Field("50");
+  Type("y");
+  Leave();
+  Run();
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].Amount(), -50.0);
+  EXPECT_EQ(ledger[1].Reference(), "    88");
+  EXPECT_EQ(Balance(2), -50.0);
+}
+
+TEST_F(TrnpTest, ExistingInvoiceNumberIsRefusedOnTheLine) {
+  Customer("C1");
+  Type("1");
+  Field("500");  // exists on the chain
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Invoice exists."));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, CreditLimitIsAWarningOnly) {
+  credit_limit_ = 100;
+  WriteStandardFiles();
+  Customer("C1");
+  InvoiceLine("113");  // C1's balance is the 200.00 of S1's invoice
+  Type(" ");           // the warning
+  Line(kSales, "113");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Exceeded credit limit of $100."));
+  EXPECT_EQ(Ledger().size(), 2u);
+}
+
+TEST_F(TrnpTest, ClosedPeriodDatesAreRefused) {
+  Customer("C1");
+  Type("1");
+  Field("");
+  Field("");
+  Keys({k::kTab});
+  Type("250131");  // the closing date itself
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Periods prior to 25.01.31 are closed."));
+  EXPECT_EQ(Ledger().size(), 1u);
+}
+
+TEST_F(TrnpTest, AnUnbalancedDistributionAsksToCorrectIt) {
+  Customer("C1");
+  InvoiceLine("100");
+  Line(kSales, "90");
+  LeaveGrid();
+  Type("y");  // correct it
+  Keys({k::kDown});
+  Line(kTax1, "10");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Total distribution not equal to invoice total, correct it"));
+  EXPECT_TRUE(Seen("Balance not distributed $     10.00"));
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 3u);
+  EXPECT_EQ(gl[2].Amount(), 100.0);
+}
+
+TEST_F(TrnpTest, ADebitLineOnAnInvoiceIsQuestioned) {
+  Customer("C1");
+  InvoiceLine("100");
+  Line(kSales, "100", "d");
+  LeaveGrid();
+  Type("n");  // abandon
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Should be debit to G/L, correct it"));
+  EXPECT_EQ(Ledger().size(), 1u);
+  EXPECT_EQ(NextInvoiceNumber(), 1001.0f);
+}
+
+TEST_F(TrnpTest, TheReceivableAccountIsNotALine) {
+  Customer("C1");
+  InvoiceLine("100");
+  Field(kReceivable);
+  Type(" ");
+  Keys({k::kF10});
+  Leave();
+  Run();
+  EXPECT_TRUE(Seen("Special account."));
+}
+
+TEST_F(TrnpTest, AForeignCustomerPostsTheExchangeDifference) {
+  Customer("F1");
+  InvoiceLine("113");
+  Line(kSales, "100");
+  Line(kTax1, "13");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 4u);
+  EXPECT_EQ(gl[0].Amount(), -125.0);
+  EXPECT_EQ(gl[1].Amount(), -16.25);
+  EXPECT_EQ(gl[2].Amount(), 113.0);
+  EXPECT_EQ(gl[3].AccountKey(), "4800000101");
+  EXPECT_EQ(gl[3].Amount(), 28.25);
+  EXPECT_EQ(gl[0].Currency(), "C ");
+  EXPECT_EQ(Ledger()[1].Amount(), 113.0);
+}
+
+// Reads the installed script and runs an action once, just before handing out key `at`.
+class ActingKeyboard final : public platform::Keyboard {
+ public:
+  ActingKeyboard(std::unique_ptr<platform::Keyboard> keys, int at, std::function<void()> action)
+      : keys_(std::move(keys)), at_(at), action_(std::move(action)) {}
+  std::string ReadKey() override {
+    if (++read_ == at_) action_();
+    return keys_->ReadKey();
+  }
+  std::string PollKey() override { return keys_->PollKey(); }
+
+ private:
+  std::unique_ptr<platform::Keyboard> keys_;
+  int at_;
+  int read_ = 0;
+  std::function<void()> action_;
+};
+
+TEST_F(TrnpTest, ALineWhoseSlotWentAwayIsReportedOutOfBalance) {
+  // The line's slot is taken away by another station between the entry and the posting: the
+  // batch skips it, and the ledger, history and profit records are written regardless.
+  auto script = std::make_unique<platform::ScriptedKeyboard>();
+  std::vector<std::string> keys;
+  auto type = [&](const std::string& text) {
+    for (char c : text) keys.emplace_back(1, c);
+  };
+  type("C1\r1\r\r");
+  keys.push_back(k::kEnter);  // date
+  type("\r113\r");
+  type(std::string(kSales) + "\r100\r" + kTax1 + "\r13\r");
+  keys.push_back(k::kF10);
+  keys.push_back(k::kEnter);  // terms
+  const int confirm = static_cast<int>(keys.size()) + 1;
+  type("y ");  // post; the out-of-balance notice
+  keys.push_back(k::kF10);
+  script->Add(keys);
+  platform::InstallKeyboard(std::make_unique<ActingKeyboard>(std::move(script), confirm, [&] {
+    std::string accounts = Read("GLACCTS");
+    // 230000 is GLACCTS record 3: its slot 1 becomes division 03.
+    AccountRecord tax(
+        lib::RecordView(accounts.substr(2 * kAccountRecordLength, kAccountRecordLength)));
+    tax.SetSlot(1, "03", "01", 2);
+    accounts.replace(2 * kAccountRecordLength, kAccountRecordLength, tax.Record().bytes());
+    Write("GLACCTS", accounts);
+  }));
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(Ledger().size(), 2u);
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].AccountKey(), "4000000101");
+  EXPECT_EQ(gl[1].AccountKey(), "1010000101");
+  EXPECT_TRUE(Seen("G/L posting out of balance by  13."));
+  EXPECT_EQ(ProfitRecord(Record("ARPROF15", kProfitRecordLength, 2)).InvoiceAmount(), 113.0);
+}
+
+TEST_F(TrnpTest, MissingSpecialAccountsHandOverToTorv) {
+  WriteStandardFiles(std::map<int, std::string>{{7, kReceivable}, {13, kOther}});
+  Run();
+  EXPECT_EQ(Target(), "TORV");
+  EXPECT_EQ(Carried().ReturnKey, "MENU");
+}
+
+TEST_F(TrnpTest, AForeignCustomerWithoutExchangeAccountHandsOverToTorv) {
+  WriteStandardFiles(std::map<int, std::string>{{7, kReceivable}, {9, kTax1}, {13, kOther}});
+  Customer("F1");
+  Run();
+  EXPECT_EQ(Target(), "TORV");
+}
+
+TEST_F(TrnpTest, TheLeaveKeyLeavesForTheMenu) {
+  Leave();
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(Row(24), lib::CentredText("Returning to accounts receivable menu. Please wait ..."));
+}
+
+// Every chain of the data directory walks whole, and every record it reaches is counted.
+void ExpectChainsWhole(lib::DataFile& ledger, lib::DataFile& customers, lib::DataFile& entries,
+                       lib::DataFile& budget, int k) {
+  for (int c = 2; c <= 4; ++c) {
+    const int head = customer::LedgerHead(customers.Read(c));
+    auto walked = WalkLedgerChain(ledger, head, [](int, const LedgerRecord&) { return true; });
+    EXPECT_TRUE(walked.ok()) << "customer " << c << " after write " << k;
+  }
+  for (int b = 1; b <= static_cast<int>(budget.RecordCount()); ++b) {
+    const AccountPeriodRecord balances(budget.Read(b));
+    auto chain = ReadGlEntryChain(entries, balances.FirstEntry(15));
+    EXPECT_TRUE(chain.ok()) << "budget record " << b << " after write " << k;
+  }
+}
+
+TEST_F(TrnpTest, ACrashAfterEachWriteOfAFullPostingLeavesEveryChainWhole) {
+  int k = 1;
+  for (; k < 80; ++k) {
+    WriteStandardFiles();
+    const int status = fixtures::RunKilledAfterWrite(k, [&] {
+      Customer("C1");
+      InvoiceLine("113");
+      Line(kSales, "100");
+      Line(kTax1, "13");
+      LeaveGrid();
+      ConfirmInvoice();
+      Leave();
+      Run();
+      return Target() == "MENU";
+    });
+    ASSERT_NE(status, fixtures::kChildFailed) << "write " << k;
+    lib::Common() = Block();
+    lib::DataFile ledger, customers, entries, budget;
+    OpenLedgerFile(ledger);
+    customers::OpenCustomerFile(customers);
+    OpenGlEntryFile(entries, 15);
+    OpenAccountPeriodFile(budget);
+    ExpectChainsWhole(ledger, customers, entries, budget, k);
+    const int head = customer::LedgerHead(customers.Read(2));
+    auto chain = ReadLedgerChain(ledger, head);
+    ASSERT_TRUE(chain.ok());
+    // The invoice is either not there yet or whole on the chain.
+    EXPECT_TRUE(chain->size() == 1 || chain->size() == 2) << "write " << k;
+    if (chain->size() == 2) {
+      EXPECT_EQ(chain->back().entry.Amount(), 113.0);
+    }
+    ledger.Close();
+    customers.Close();
+    entries.Close();
+    budget.Close();
+    lib::Common() = lib::CommonBlock{};
+    if (status == fixtures::kChildDone) break;
+  }
+  EXPECT_GT(k, 10);  // the posting's writes were all crashed after
+  EXPECT_LT(k, 80);
+}
+
+}  // namespace
+}  // namespace posting::trnp
