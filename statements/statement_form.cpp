@@ -9,7 +9,9 @@ namespace {
 
 using lib::RecordView;
 
-constexpr size_t Index(int record) { return static_cast<size_t>(record - lib::kStatementFormFirst); }
+constexpr size_t Index(int record) {
+  return static_cast<size_t>(record - lib::kStatementFormFirst);
+}
 
 RecordView BlankRecord() {
   return RecordView(std::string(static_cast<size_t>(lib::kParameterRecordLength), ' '));

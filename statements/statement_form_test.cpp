@@ -60,8 +60,8 @@ TEST(StatementFormRecord, EncodesEveryFieldAtItsPosition) {
   EXPECT_EQ(r[3].bytes(), I2(30) + lib::PadRight("Account past due.", 34) + I2(60) +
                               lib::PadRight("No credit on past due accounts.", 34) + " ");
   // Every caption blank-padded to 10 and followed by two blanks: caption 2 starts at byte 13.
-  EXPECT_EQ(r[4].bytes(),
-            "Current     30 days     60 days     90 days     Total Due   Due" + std::string(10, ' '));
+  EXPECT_EQ(r[4].bytes(), "Current     30 days     60 days     90 days     Total Due   Due" +
+                              std::string(10, ' '));
   EXPECT_EQ(r[4].Text(13, 7), "30 days");
 
   std::string r44 = I2(36) + I2(38);
@@ -69,8 +69,8 @@ TEST(StatementFormRecord, EncodesEveryFieldAtItsPosition) {
   r44 += I2(30) + I2(60) + I2(90) + I2(51) + "Y" + I2(12) + std::string(46, ' ');
   EXPECT_EQ(r[5].bytes(), r44);
 
-  EXPECT_EQ(r[6].bytes(),
-            lib::PadRight("ACME LTD", 30) + lib::PadRight("1 Main Street", 30) + std::string(13, ' '));
+  EXPECT_EQ(r[6].bytes(), lib::PadRight("ACME LTD", 30) + lib::PadRight("1 Main Street", 30) +
+                              std::string(13, ' '));
   EXPECT_EQ(r[7].bytes(), lib::PadRight("Springfield", 30) + lib::PadRight("USA", 30) + I2(3) +
                               I2(40) + std::string(9, ' '));
 }

@@ -37,9 +37,9 @@ void DrawFieldTableFrame(const std::vector<int>& runs, int field_rows) {
   put(kTableHeadingRow + 1,
       Edge(runs, First(b.Frame1Joint4, '+'), h, cross, First(b.Frame1Joint2, '+')));
   for (int i = 0; i < field_rows; ++i) put(kTableFirstFieldRow + i, inner);
-  put(kTableFirstFieldRow + field_rows, Edge(runs, First(b.Frame1BottomLeft, '+'), h,
-                                             First(b.Frame1Joint3, '+'),
-                                             First(b.Frame1BottomRight, '+')));
+  put(kTableFirstFieldRow + field_rows,
+      Edge(runs, First(b.Frame1BottomLeft, '+'), h, First(b.Frame1Joint3, '+'),
+           First(b.Frame1BottomRight, '+')));
   console.Colour(b.ColourText, b.ColourBackground);
 }
 

@@ -18,15 +18,24 @@ T At(const std::vector<T>& list, int i) {
 
 std::string FormTypeName(int16_t form_type) {
   switch (form_type) {
-    case 1: return "Invoice";
-    case 2: return "Picking Slip";
-    case 3: return "Packing Slip";
-    case 4: return "Receipt";
-    case 5: return "Employee Cheque";
-    case 6: return "Vendor";
-    case 7: return "Purchase Order Form Setup";
-    case 8: return "Employee Deposit Slip";
-    default: return "Statement";
+    case 1:
+      return "Invoice";
+    case 2:
+      return "Picking Slip";
+    case 3:
+      return "Packing Slip";
+    case 4:
+      return "Receipt";
+    case 5:
+      return "Employee Cheque";
+    case 6:
+      return "Vendor";
+    case 7:
+      return "Purchase Order Form Setup";
+    case 8:
+      return "Employee Deposit Slip";
+    default:
+      return "Statement";
   }
 }
 

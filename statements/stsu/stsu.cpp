@@ -76,9 +76,12 @@ constexpr LayoutValues kLayoutValues[] = {
 
 int LayoutIndex(StandardLayout layout) {
   switch (layout) {
-    case StandardLayout::kHorizontalTearOff: return 0;
-    case StandardLayout::kVerticalTearOff: return 1;
-    case StandardLayout::kBlank: return 2;
+    case StandardLayout::kHorizontalTearOff:
+      return 0;
+    case StandardLayout::kVerticalTearOff:
+      return 1;
+    case StandardLayout::kBlank:
+      return 2;
   }
   return 0;
 }
@@ -176,11 +179,10 @@ void SetStandardStatement(StandardLayout layout) {
       "Set up to vertical tear off Kestovan statements",
       "Set up to blank Kestovan statements",
   };
-  const std::string answer =
-      ConfirmStandardStatement(std::string(kQuestions[LayoutIndex(layout)]));
+  const std::string answer = ConfirmStandardStatement(std::string(kQuestions[LayoutIndex(layout)]));
   if (answer != "Y") return;
-  FormValues() = StandardForm(layout, FormValues().CharactersPerInch, FormValues(),
-                              lib::Common().CompanyName);
+  FormValues() =
+      StandardForm(layout, FormValues().CharactersPerInch, FormValues(), lib::Common().CompanyName);
   WriteStatementSetup();
 }
 

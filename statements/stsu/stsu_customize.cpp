@@ -178,10 +178,10 @@ std::string EnterDetailField(int field) {
       const auto row = static_cast<int16_t>(first ? 22 : 23);
       int16_t& days = first ? f.Message1Days : f.Message2Days;
       std::string& message = first ? f.Message1 : f.Message2;
-      const std::string key = EnterCheckedNumber(
-          row, 9, 3, days, {}, hint,
-          first ? "Enter number of days for first message to appear."
-                : "Enter number of days for second message to appear.");
+      const std::string key =
+          EnterCheckedNumber(row, 9, 3, days, {}, hint,
+                             first ? "Enter number of days for first message to appear."
+                                   : "Enter number of days for second message to appear.");
       if (!key.empty()) return key;
       std::string value = message;
       const std::string text_key = EnterText(row, 30, s::kOverdueMessageWidth, 0, 1, value);
@@ -201,7 +201,8 @@ void PaintSummaryScreen() {
   FormDetailFieldTable("Summary Aging Information", s::kSummaryFieldCount, captions,
                        {f.SummaryColumn.begin(), f.SummaryColumn.end()}, lengths, 0);
   WriteAt(12, 18, "(tear off)");
-  WriteAt(14, 1, "Summary description line to be printed at line " + NumberText(f.SummaryCaptionLine));
+  WriteAt(14, 1,
+          "Summary description line to be printed at line " + NumberText(f.SummaryCaptionLine));
   WriteAt(15, 1, "Summary detail line to be printed at line " + NumberText(f.SummaryAmountLine));
   WriteAt(16, 1, "Number of days for first aging  ?  OVER " + NumberText(f.AgingDays[0]));
   WriteAt(17, 1, "Number of days for second aging ?  OVER " + NumberText(f.AgingDays[1]));
@@ -213,8 +214,8 @@ void PaintSummaryScreen() {
 }
 
 constexpr std::string_view kCaptionHints[] = {
-    "Enter First Aging Description.",  "Enter Second Aging Description.",
-    "Enter Third Aging Description.",  "Enter Fourth Aging Description.",
+    "Enter First Aging Description.", "Enter Second Aging Description.",
+    "Enter Third Aging Description.", "Enter Fourth Aging Description.",
     "Enter Balance Due Description.", "Enter Balance Due Description.",
 };
 constexpr std::string_view kOrdinals[] = {"first", "second", "third"};

@@ -29,8 +29,7 @@ struct GridAnswers {
 };
 
 // A number question: asked again until the answer lies within 1 to most.
-int16_t AskGridNumber(int16_t row, std::string_view question, int16_t default_value,
-                      int16_t most) {
+int16_t AskGridNumber(int16_t row, std::string_view question, int16_t default_value, int16_t most) {
   WriteAt(row, 10, question);
   int16_t value = default_value;
   do {
@@ -62,10 +61,10 @@ bool AskGridQuestions(GridAnswers& answers) {
       lib::AskYesNo("Would you like to continue", 8, column, 0, answer, b.ColourText);
       if (answer != "Y") return false;
       answers.columns = AskGridNumber(10, "How many columns to be printed?", 80, kMaxGridColumns);
-      answers.lines = AskGridNumber(11, "How many printed lines per form?",
-                                    lib::DefaultFormLength(static_cast<int16_t>(
-                                        std::abs(static_cast<int>(b.PrinterType)))),
-                                    kMaxGridLines);
+      answers.lines = AskGridNumber(
+          11, "How many printed lines per form?",
+          lib::DefaultFormLength(static_cast<int16_t>(std::abs(static_cast<int>(b.PrinterType)))),
+          kMaxGridLines);
       ShowCentred(lib::kPromptLine, "Enter '10' or '12'.");
       WriteAt(12, 10, "How many characters per inch?");
       int16_t pitch = 10;
@@ -77,8 +76,7 @@ bool AskGridQuestions(GridAnswers& answers) {
       lib::ClearLine(lib::kPromptLine);
       if (answers.lines > 68 || answers.columns > 132) {
         column = 10;
-        lib::AskYesNo("This is very unusual.  Are you sure", 14, column, 0, answer,
-                      b.ColourText);
+        lib::AskYesNo("This is very unusual.  Are you sure", 14, column, 0, answer, b.ColourText);
         if (answer != "Y") continue;
       }
       break;
