@@ -46,6 +46,7 @@ struct ScreenHint {
 bool ConfirmScreen(const ScreenHint& hint) {
   std::string answer;
   int16_t column = 0;
+  lib::ClearLine(lib::kPromptLine);  // the question stands alone, not over the hint
   lib::AskYesNo("Are the above correct", lib::kPromptLine, column, 1, answer,
                 lib::Common().ColourMessage);
   platform::TheConsole().Colour(lib::Common().ColourText);

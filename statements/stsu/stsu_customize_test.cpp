@@ -238,6 +238,12 @@ TEST_F(CustomizeTest, PageKeysMoveBetweenScreensAndScreenThreeAlwaysConfirms) {
   Run();
   ExpectSavedAndBack();
   EXPECT_TRUE(Saw(24, "Are the above correct"));
+  for (const auto& p : pictures_) {  // the question stands alone on its row, never over the hint
+    const std::string row = PictureRow(p, 24);
+    if (row.find("Are the above correct") != std::string::npos) {
+      EXPECT_EQ(row.find("printed"), std::string::npos) << row;
+    }
+  }
   EXPECT_EQ(SavedForm(), form);
 }
 

@@ -88,6 +88,7 @@ void ShowEnteredNumber(int16_t row, int16_t column, int16_t value) {
 
 void RefuseEntry(const std::string& message) {
   platform::TheConsole().Bell();
+  lib::ClearLine(lib::kPromptLine);
   lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
   platform::TheConsole().Colour(lib::Common().ColourText);
 }
