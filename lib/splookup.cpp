@@ -20,6 +20,7 @@ namespace {
 constexpr std::array<std::string_view, 7> kAddingPrograms = {"LDGM", "VNDM", "CMNT", "PRTM",
                                                              "STKM", "CTRM", "ESTM"};
 constexpr std::string_view kCashCustomer = "CASH  ";
+constexpr std::string_view kEndCode = "END   ";
 
 bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -93,6 +94,8 @@ class LookUpField {
                                       field_.program) != kAddingPrograms.end())) {
         return;
       }
+      // "END" ends the posting programs' customer cycles: it comes back as typed.
+      if (choice_.code == kEndCode) return;
       if (choice_.code == kCashCustomer) continue;
       if (!Nearest()) {
         Leave();

@@ -310,6 +310,10 @@ TEST_F(LookUpTest, CasesThatComeBackAsTyped) {
   EXPECT_EQ(Pick("").code, "A?    ");
   Keys({"A", "?", k::kEnter, k::kEnter});  // the posting form has no "?"
   EXPECT_EQ(Pick("", true).code, "ABC100");
+  Keys({"E", "N", "D", k::kEnter});  // END comes back as typed, for the programs that end on it
+  choice = Pick("");
+  EXPECT_EQ(choice.code, "END   ");
+  EXPECT_FALSE(choice.found_in_main || choice.found_in_list);
   Keys({"C", "A", "S", "H", k::kEnter, k::kEsc});  // CASH left in the field, silently
   choice = Pick("");
   EXPECT_EQ(choice.code, "CASH  ");

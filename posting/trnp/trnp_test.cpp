@@ -695,6 +695,14 @@ TEST_F(TrnpTest, TheLeaveKeyLeavesForTheMenu) {
   EXPECT_EQ(Row(24), lib::CentredText("Returning to accounts receivable menu. Please wait ..."));
 }
 
+TEST_F(TrnpTest, EndTypedAsTheCustomerCodeLeavesForTheMenu) {
+  Keys({k::kTab});
+  Type("END");
+  Keys({k::kEnter});
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+}
+
 // Every chain of the data directory walks whole, and every record it reaches is counted.
 void ExpectChainsWhole(lib::DataFile& ledger, lib::DataFile& customers, lib::DataFile& entries,
                        lib::DataFile& budget, int k) {
