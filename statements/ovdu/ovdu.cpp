@@ -76,16 +76,25 @@ struct Screen {
 
 int16_t RowOf(int q) { return static_cast<int16_t>(kQuestionLabel[q - 1] + 2); }
 
+// Text inside the question frame: the frame's right edge (column 79) stays.
+void ShowInFrame(int16_t row, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, 70));
+  console.Colour(lib::Common().ColourText);
+}
+
 void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
 
 void Confirm(int q, const std::string& text) {
-  lib::ShowLineAt(RowOf(q), 5, lib::PadRight(text, 70));
+  ShowInFrame(RowOf(q), text);
   lib::ClearLine(lib::kPromptLine);
 }
 
 void ShowAsked(const Screen& s, int q, bool with_mark = true) {
   const std::string& label = kLabels[static_cast<size_t>(kQuestionLabel[q - 1] - 1)];
-  lib::ShowLineAt(RowOf(q), 5, lib::PadRight(label + (with_mark ? "?" : ""), 70));
+  ShowInFrame(RowOf(q), label + (with_mark ? "?" : ""));
   (void)s;
 }
 
@@ -126,7 +135,7 @@ std::string AskAgingMethod(Screen& s) {
     } else {
       sel.method = AgingMethod::kCalendarMonth;
       s.last_question = 11;
-      for (int16_t row = 19; row <= 21; ++row) lib::ClearLine(row);
+      for (int16_t row = 19; row <= 21; ++row) ShowInFrame(row, "");
       Confirm(1,
               std::string("Print Accounts ") + "Receivable Aging Report aged by calendar month.");
     }
@@ -362,8 +371,8 @@ std::string AskCurrency(Screen& s) {
 }
 
 void ShowLimit(int n, int value) {
-  lib::ShowLineAt(static_cast<int16_t>(19 + n), 5,
-                  lib::PadRight(std::string(kLimitLabels[n]) + " " + std::to_string(value), 70));
+  ShowInFrame(static_cast<int16_t>(19 + n),
+              std::string(kLimitLabels[n]) + " " + std::to_string(value));
 }
 
 std::string AskAgingLimits(Screen& s, int q) {
@@ -373,7 +382,7 @@ std::string AskAgingLimits(Screen& s, int q) {
   const char* const ordinal[3] = {"first", "second", "third"};
   const int16_t row = static_cast<int16_t>(19 + n);
   for (;;) {
-    lib::ShowLineAt(row, 5, lib::PadRight(kLimitLabels[n], 70));
+    ShowInFrame(row, kLimitLabels[n]);
     Hint(std::string("Enter number of days for") + " " + ordinal[n] +
          " aging, or <enter> for OVER " + std::to_string(*values[n]) + ".");
     std::string value = std::to_string(*values[n]);
@@ -560,6 +569,9 @@ lib::CodeField CustomerCodeField(Run& run) {
 
 void OvduMain() {
   lib::CommonBlock& b = lib::Common();
+  // The screen-capable mark needs a printer number to negate: a block without a printer chosen
+  // (0) takes the table's first printer, or the dialog would refuse "Print to Screen".
+  if (b.PrinterType == 0) b.PrinterType = 1;
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   Run run;

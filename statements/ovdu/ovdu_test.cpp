@@ -217,6 +217,7 @@ TEST_F(OvduTest, ScreenReportByDaysAgesOpenItemsAndHandsOverToScrv) {
 }
 
 TEST_F(OvduTest, ScreenReportByCalendarMonthHeadsTheColumnsWithTheMonths) {
+  block_.PrinterType = 0;  // no printer chosen yet: still offered the screen
   Run(std::vector<std::string>{"2", kEnter, kEnter, kEnter, "\t", "Z", "E", "D", kEnter, kEnter,
                                kEnter, kEnter, kEnter, kEnter, "y"} +
       ToScreen());
