@@ -1,0 +1,597 @@
+// OVDU's start-up, question screen and leaving (see ovdu.h for the run).
+#include "statements/ovdu/ovdu.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lib/common.h"
+#include "lib/spdate.h"
+#include "lib/spframe.h"
+#include "lib/sphelp.h"
+#include "lib/spinput.h"
+#include "lib/splookup.h"
+#include "lib/spmessage.h"
+#include "lib/sppick.h"
+#include "lib/spprint.h"
+#include "lib/spwindow.h"
+#include "platform/console.h"
+#include "platform/recovery.h"
+
+namespace ovdu {
+
+namespace {
+
+using statements::AgingMethod;
+
+constexpr int kTermsLimit = 33;
+constexpr int kTypesLimit = 97;
+constexpr int kQuestions = 14;
+// The label of each question (its screen row is the label + 2).
+constexpr int kQuestionLabel[kQuestions] = {1, 2, 4, 6, 8, 9, 11, 12, 13, 14, 15, 17, 18, 19};
+const std::vector<std::string> kLabels = {"Please specify report type",
+                                          "Please specify report detail",
+                                          "",
+                                          "Please specify division to print",
+                                          "",
+                                          "Please specify report date",
+                                          "",
+                                          "Please specify bill to code to start",
+                                          "Please specify bill to code to stop",
+                                          "",
+                                          "Please specify territory to be printed",
+                                          "Please specify type to be printed",
+                                          "Please specify term to be printed",
+                                          "Please specify salesrep to be printed",
+                                          "Please specify currency code to be printed"};
+const char* const kLimitLabels[3] = {"Number of days for first aging  ?  OVER",
+                                     "Number of days for second aging ?  OVER",
+                                     "Number of days for third aging  ?  OVER"};
+constexpr int16_t kLimitColumn = 45;
+constexpr int16_t kPickRow = lib::kConfirmLine;
+
+std::string RightTrimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+[[noreturn]] void NotSetUp(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
+  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
+}
+
+void Refuse(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+}
+
+struct Screen {
+  explicit Screen(Run& r) : run(r) {}
+  Run& run;
+  std::vector<int16_t> answer_columns;
+  std::vector<std::string> divisions, types, terms, salesreps;
+  int last_question = kQuestions;
+};
+
+int16_t RowOf(int q) { return static_cast<int16_t>(kQuestionLabel[q - 1] + 2); }
+
+// Text inside the question frame: the frame's right edge (column 79) stays.
+void ShowInFrame(int16_t row, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, 70));
+  console.Colour(lib::Common().ColourText);
+}
+
+void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+
+void Confirm(int q, const std::string& text) {
+  ShowInFrame(RowOf(q), text);
+  lib::ClearLine(lib::kPromptLine);
+}
+
+void ShowAsked(const Screen& s, int q, bool with_mark = true) {
+  const std::string& label = kLabels[static_cast<size_t>(kQuestionLabel[q - 1] - 1)];
+  ShowInFrame(RowOf(q), label + (with_mark ? "?" : ""));
+  (void)s;
+}
+
+int16_t AnswerColumn(const Screen& s, int q) {
+  const size_t i = static_cast<size_t>(kQuestionLabel[q - 1] - 1);
+  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+}
+
+// One field of the question; gives the last key.
+std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
+                  std::string& value) {
+  int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
+          exit_keys = 1, width = length;
+  std::string key;
+  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
+                  value);
+  return key;
+}
+
+bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+
+std::string AskAgingMethod(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 1);
+    Hint(std::string("Enter '1' for aging by days") + " or '2' for aging by calendar.");
+    std::string value = sel.method == AgingMethod::kCalendarMonth ? "2" : "1";
+    const std::string key = Field(RowOf(1), AnswerColumn(s, 1), 1, false, true, value);
+    if (IsLeave(key)) return key;
+    if (value != "1" && value != "2") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    if (value == "1") {
+      sel.method = AgingMethod::kDays;
+      s.last_question = 14;
+      Confirm(1, std::string("Print Accounts ") + "Receivable Aging Report aged exactly by days.");
+    } else {
+      sel.method = AgingMethod::kCalendarMonth;
+      s.last_question = 11;
+      for (int16_t row = 19; row <= 21; ++row) ShowInFrame(row, "");
+      Confirm(1,
+              std::string("Print Accounts ") + "Receivable Aging Report aged by calendar month.");
+    }
+    return key;
+  }
+}
+
+std::string AskReceivablesOrDeposits(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 2);
+    Hint("Enter 'R'eceivables only, 'D'eposits only or 'B'oth.");
+    std::string value = sel.detail;
+    const std::string key = Field(RowOf(2), AnswerColumn(s, 2), 1, true, false, value);
+    if (IsLeave(key)) return key;
+    if (value != "R" && value != "D" && value != "B") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    sel.detail = value;
+    Confirm(2, value == "R"   ? "Print receivables only."
+               : value == "D" ? "Print deposits only."
+                              : "Print receivables and deposits.");
+    return key;
+  }
+}
+
+// A pick-list question: the chosen code (trimmed) or "" for all; the name is the rest of the
+// table entry. A table of one entry is taken without input.
+struct Picked {
+  std::string key;
+  std::string code;
+  std::string name;
+};
+Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t key_width,
+                     const std::string& current, const std::string& hint,
+                     const std::string& last_key) {
+  Picked p;
+  auto name_of = [&](const std::string& code) {
+    for (const std::string& entry : table) {
+      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      }
+    }
+    return std::string();
+  };
+  if (table.size() <= 1) {
+    p.key = last_key;
+    if (table.size() == 1) {
+      p.code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+      p.name = name_of(p.code);
+    }
+    return p;
+  }
+  ShowAsked(s, q);
+  Hint(hint);
+  lib::ShowLineAt(kPickRow, 1, "");
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = kPickRow, field_row = kPickRow, field_column = 25,
+          description_column = static_cast<int16_t>(26 + key_width), padded = key_width,
+          width = key_width;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(kProgramCode);
+  std::string code = current;
+  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                    padded, width, upper, digits, blank, found, position, key, code);
+  lib::ClearLine(kPickRow);
+  p.key = key;
+  p.code = RightTrimmed(code);
+  p.name = p.code.empty() ? "" : name_of(p.code);
+  return p;
+}
+
+std::string AskDivision(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  const Picked p = PickFromTable(
+      s, 3, s.divisions, 2, sel.division == kAll ? "" : sel.division,
+      std::string("Clear any entry, press <enter> for all ") + "divisions.", last_key);
+  if (IsLeave(p.key)) return p.key;
+  sel.division = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  Confirm(3, p.code.empty() ? "Display report for all divisions."
+                            : "Display report for division '" + sel.division + "'.");
+  return p.key;
+}
+
+std::string AskReportDate(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 4, false);
+  int16_t row = RowOf(4), column = AnswerColumn(s, 4), exit_keys = 1, check = lib::kCheckCalendar;
+  std::string key;
+  std::string date = lib::Common().AccountingDate;
+  lib::InputDate(row, column, exit_keys, check, key, date);
+  if (IsLeave(key)) return key;
+  sel.report_date = date;
+  Confirm(4, "The report date is " + lib::DottedDate(date) + ".");
+  return key;
+}
+
+bool IsBillToRecord(Run& run, int record_number) {
+  if (record_number < 1) return false;
+  const int on_file = customers::CustomerRecordsOnFile(run.customers);
+  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
+  const customers::CustomerRecord c =
+      platform::Recover([&] { return customers::ReadCustomer(run.customers, record_number); });
+  return c.IsBillTo();
+}
+
+// The first (up) or last (down) bill-to in code order; "" when there is none.
+std::string EndBillTo(Run& run, bool up) {
+  const lib::CodeField field = CustomerCodeField(run);
+  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
+  for (;;) {
+    const lib::NextKey key = lib::WalkStep(field, up, at);
+    if (!key.from_main && !key.from_list) return "";
+    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
+  }
+}
+
+std::string AskBillTo(Screen& s, int q) {
+  Selection& sel = s.run.selection;
+  const bool first = q == 5;
+  for (;;) {
+    ShowAsked(s, q);
+    Hint(std::string("Clear any entry, press <enter> for ") +
+         (first ? "the first bill to." : "the last bill to."));
+    lib::CodeField field = CustomerCodeField(s.run);
+    field.field_row = kPickRow;
+    field.field_column = 25;
+    field.name_row = kPickRow;
+    field.name_column = 33;
+    field.window.prompt = first ? "Enter bill to" : "Enter customer code";
+    lib::ShowLineAt(kPickRow, 1, "");
+    lib::CodeChoice choice;
+    // Question 6 offers the first bill-to's code each time.
+    choice.code = RightTrimmed(sel.first_bill_to);
+    lib::PickRecord(field, choice);
+    lib::ClearLine(kPickRow);
+    if (IsLeave(choice.exit_key)) return choice.exit_key;
+    std::string code = customers::PadCustomerCode(choice.code);
+    if (RightTrimmed(code).empty()) {
+      code = EndBillTo(s.run, first);
+    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+               (!first && code < sel.first_bill_to)) {
+      Refuse("This is not a bill to customer.");
+      continue;
+    }
+    if (first) {
+      sel.first_bill_to = code;
+    } else {
+      sel.last_bill_to = code;
+    }
+    Confirm(q,
+            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+    return choice.exit_key;
+  }
+}
+
+std::string AskTerritory(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 7);
+  Hint("Clear any entry, use '?' as wild card.");
+  std::string value = sel.territory == kAllTerritories ? "" : RightTrimmed(sel.territory);
+  const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 3, true, false, value);
+  if (IsLeave(key)) return key;
+  const std::string pattern = lib::PadRight(value, 3);
+  if (RightTrimmed(pattern).empty() || pattern == kAllTerritories) {
+    sel.territory = std::string(kAllTerritories);
+    Confirm(7, "Print report for all territories.");
+  } else {
+    sel.territory = pattern;
+    Confirm(7, "Print report for territory '" + pattern + "'.");
+  }
+  return key;
+}
+
+std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
+                        std::string& name, const std::string& what, const std::string& last_key) {
+  const Picked p = PickFromTable(
+      s, q, table, 2, answer == kAll ? "" : RightTrimmed(answer),
+      std::string("Clear any entry, press <enter> ") + "for all " + what + "s.", last_key);
+  if (IsLeave(p.key)) return p.key;
+  answer = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  name = p.name;
+  Confirm(q, p.code.empty() ? "Print report for all " + what + "s."
+                            : "Print report for " + what + " '" + p.name + "'.");
+  return p.key;
+}
+
+std::string AskCustomerType(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  return AskRowTable(s, 8, s.types, sel.type, sel.type_name, "type", last_key);
+}
+
+std::string AskTerms(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  return AskRowTable(s, 9, s.terms, sel.terms, sel.terms_name, "term", last_key);
+}
+
+std::string AskSalesrep(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  const Picked p = PickFromTable(
+      s, 10, s.salesreps, 3, sel.salesrep == kAll ? "" : sel.salesrep,
+      std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
+  if (IsLeave(p.key)) return p.key;
+  sel.salesrep = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 3);
+  sel.salesrep_name = p.name;
+  Confirm(10, p.code.empty() ? "Print report for all salesreps."
+                             : "Print report for salesrep '" + p.name + "'.");
+  return p.key;
+}
+
+std::string AskCurrency(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 11);
+    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
+         "clear entry and press <enter> for all.");
+    std::string value = sel.currency == kAll ? "" : sel.currency;
+    const std::string key = Field(RowOf(11), AnswerColumn(s, 11), 1, true, false, value);
+    if (IsLeave(key)) return key;
+    value = RightTrimmed(value);
+    if (!value.empty() && value != "U" && value != "C") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    sel.currency = value.empty() ? std::string(kAll) : value;
+    Confirm(11, value == "U"   ? "Print report with US funds."
+                : value == "C" ? "Print report with Canadian funds."
+                               : "Print report for all currency codes.");
+    return key;
+  }
+}
+
+void ShowLimit(int n, int value) {
+  ShowInFrame(static_cast<int16_t>(19 + n),
+              std::string(kLimitLabels[n]) + " " + std::to_string(value));
+}
+
+std::string AskAgingLimits(Screen& s, int q) {
+  statements::AgingLimits& limits = s.run.selection.limits;
+  const int n = q - 12;
+  int* const values[3] = {&limits.first, &limits.second, &limits.third};
+  const char* const ordinal[3] = {"first", "second", "third"};
+  const int16_t row = static_cast<int16_t>(19 + n);
+  for (;;) {
+    ShowInFrame(row, kLimitLabels[n]);
+    Hint(std::string("Enter number of days for") + " " + ordinal[n] +
+         " aging, or <enter> for OVER " + std::to_string(*values[n]) + ".");
+    std::string value = std::to_string(*values[n]);
+    const std::string key = Field(row, kLimitColumn, 3, false, true, value);
+    if (IsLeave(key)) return key;
+    int entered = RightTrimmed(value).empty() ? (n == 0 ? 30 : 0) : std::atoi(value.c_str());
+    if (n > 0) {
+      const int before = *values[n - 1];
+      const std::string prior = n == 1 ? "first" : "second";
+      if (entered < before) {
+        Refuse("This is prior to the " + prior + " aging.");
+        continue;
+      }
+      if (entered == before) {
+        Refuse("This is similar to the " + prior + " aging.");
+        continue;
+      }
+    }
+    *values[n] = entered;
+    ShowLimit(n, entered);
+    lib::ClearLine(lib::kPromptLine);
+    return key;
+  }
+}
+
+std::string Ask(Screen& s, int q, const std::string& last_key) {
+  switch (q) {
+    case 1:
+      return AskAgingMethod(s);
+    case 2:
+      return AskReceivablesOrDeposits(s);
+    case 3:
+      return AskDivision(s, last_key);
+    case 4:
+      return AskReportDate(s);
+    case 5:
+      return AskBillTo(s, 5);
+    case 6:
+      return AskBillTo(s, 6);
+    case 7:
+      return AskTerritory(s);
+    case 8:
+      return AskCustomerType(s, last_key);
+    case 9:
+      return AskTerms(s, last_key);
+    case 10:
+      return AskSalesrep(s, last_key);
+    case 11:
+      return AskCurrency(s);
+    default:
+      return AskAgingLimits(s, q);
+  }
+}
+
+// The question loop; true when the user confirmed the answers.
+bool AskQuestions(Screen& s) {
+  const lib::CommonBlock& b = lib::Common();
+  for (;;) {
+    int q = 1;
+    std::string key;
+    while (q <= s.last_question) {
+      key = Ask(s, q, key);
+      if (IsLeave(key)) {
+        s.run.leave = true;
+        return false;
+      }
+      if (key == b.KeyUp) {
+        q = std::max(1, q - 1);
+      } else if (key.empty() || key == b.KeyDown) {
+        ++q;
+      } else if (key == b.KeyHome) {
+        q = 1;
+      } else if (key == b.KeyEnd) {
+        q = s.last_question;
+      }
+      // Any other key asks the same question again.
+      if (q > s.last_question) break;
+    }
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
+    lib::ClearLine(lib::kConfirmLine);
+    if (answer == "Y") return true;
+  }
+}
+
+std::vector<std::string> DivisionTable() {
+  const lib::CommonBlock& b = lib::Common();
+  std::vector<std::string> list;
+  bool out_of_order = false;
+  const int n = std::min<int>(b.DivisionCount, static_cast<int>(b.DivisionList.size()) - 1);
+  for (int i = 1; i <= n; ++i) {
+    std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
+    if (RightTrimmed(entry.substr(0, 2)).empty()) continue;
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+      return e.substr(0, 2) == entry.substr(0, 2);
+    });
+    if (seen) continue;
+    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
+    list.push_back(entry);
+  }
+  if (out_of_order) {
+    std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& c) {
+      return a.substr(0, 2) < c.substr(0, 2);
+    });
+  }
+  return list;
+}
+
+void ReadTables(Screen& s) {
+  Run& run = s.run;
+  s.divisions = DivisionTable();
+  {
+    lib::DataFile params;
+    lib::OpenParameterFile(params);
+    const lib::ParameterFile file = lib::ReadParameterFile(params);
+    run.exchange_rate = ExchangeRateOf(file.period_close);
+    params.Close();
+  }
+  lib::DataFile table;
+  customers::OpenTermsFile(table);
+  run.terms = customers::LoadTermsTable(table);
+  table.Close();
+  customers::OpenCustomerTypeFile(table);
+  const customers::TypeTable types = customers::LoadTypeTable(table);
+  table.Close();
+  customers::OpenSalesrepFile(table);
+  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
+  table.Close();
+  if (run.terms.empty()) NotSetUp("Customer terms are not set up.");
+  if (types.empty()) NotSetUp("Customer types are not set up.");
+  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  // The pick texts hold two-digit row numbers: a longer table is the set-up program's to mend.
+  if (run.terms.Count() > kTermsLimit) NotSetUp("Too many customer terms.");
+  if (types.Count() > kTypesLimit) NotSetUp("Too many Customer types.");
+  s.terms = run.terms.PickTexts();
+  s.types = types.PickTexts();
+  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
+    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
+  }
+}
+
+void OpenFiles(Run& run) {
+  customers::OpenCustomerIndex(run.index);
+  run.index_count = lib::ReadIndexEntryCount(run.index);
+  customers::OpenCustomerOverflow(run.overflow);
+  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
+  customers::OpenCustomerFile(run.customers);
+  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  posting::OpenLedgerFile(run.ledger);
+  lib::TheReportChannel().OpenOnPort();
+  if (overflow_count > 0) {
+    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
+  }
+}
+
+[[noreturn]] void Leave(const Run& run) {
+  lib::CommonBlock& b = lib::Common();
+  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (!run.leave && b.ScreenReport != 0) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
+  }
+  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
+}
+
+}  // namespace
+
+lib::CodeField CustomerCodeField(Run& run) {
+  lib::CodeField field;
+  field.key_width = lib::kCodeKeyWidth;
+  field.main_index = &run.index;
+  field.list = &run.overflow_list;
+  field.main_count = static_cast<int16_t>(run.index_count);
+  field.list_count = static_cast<int16_t>(run.overflow_list.size());
+  field.data_file = &run.customers;
+  field.name_width = 30;
+  field.name_offset = 12;
+  field.program = std::string(kProgramCode);
+  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
+  field.window.headings = {"Ship", "Name", "Bill", ""};
+  field.window.prompt = "Enter customer code";
+  return field;
+}
+
+void OvduMain() {
+  lib::CommonBlock& b = lib::Common();
+  // The screen-capable mark needs a printer number to negate: a block without a printer chosen
+  // (0) takes the table's first printer, or the dialog would refuse "Print to Screen".
+  if (b.PrinterType == 0) b.PrinterType = 1;
+  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  Run run;
+  Screen s(run);
+  ReadTables(s);
+  OpenFiles(run);
+  lib::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns);
+  if (run.customer_count == 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
+    run.leave = true;
+    Leave(run);
+  }
+  run.selection.report_date = b.AccountingDate;
+  for (int n = 0; n < 3; ++n) {
+    const int values[3] = {run.selection.limits.first, run.selection.limits.second,
+                           run.selection.limits.third};
+    ShowLimit(n, values[n]);
+  }
+  if (AskQuestions(s)) PrintAgedReport(run);
+  Leave(run);
+}
+
+}  // namespace ovdu
