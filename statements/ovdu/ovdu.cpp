@@ -569,10 +569,7 @@ lib::CodeField CustomerCodeField(Run& run) {
 
 void OvduMain() {
   lib::CommonBlock& b = lib::Common();
-  // The screen-capable mark needs a printer number to negate: a block without a printer chosen
-  // (0) takes the table's first printer, or the dialog would refuse "Print to Screen".
-  if (b.PrinterType == 0) b.PrinterType = 1;
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  lib::MarkScreenCapableProgram();
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   Run run;
   Screen s(run);

@@ -203,7 +203,7 @@ void PrintAgedReport(Run& run) {
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
   lib::PrinterReady(mode, change, spare, row, lib::PrinterTableVariant::kAgedReport);
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  lib::MarkScreenCapableProgram();
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   lib::ClearLine(lib::kConfirmLine);
   lib::ShowLineAt(lib::kConfirmLine, 29, "Printing bill to [      ]");
