@@ -215,6 +215,9 @@ lib::CommonBlock StartBlock(const StartSettings& start) {
   b.KeyFunction8 = k::kF8;
   b.KeyFunction9 = k::kF9;
   b.KeyEscape = k::kF10;
+  // A real printer from the start, so the first report finds a printer to be ready and the
+  // screen-capable sign has a number to go on.
+  b.PrinterType = 1;
   b.PrinterPort = start.printer_port;
   b.LinesPerPage = start.page_length;
   for (size_t slot = 1; slot < b.PrinterSlots.size(); ++slot) {

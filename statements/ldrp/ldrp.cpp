@@ -150,8 +150,7 @@ std::string DateLimitLabel(const Selection& s) {
 
 void LdrpMain() {
   lib::CommonBlock& b = lib::Common();
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
-  lib::TakeScreenCapableMark();
+  lib::MarkScreenCapableProgram();
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   LedgerRun run;
   ReadTables(run);

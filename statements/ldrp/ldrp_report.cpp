@@ -49,7 +49,7 @@ class Report {
     lib::SpoolPrintJob(1, b.SpoolMode, -1);
     int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
     lib::PrinterReady(mode, change, spare, row);
-    b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+    lib::MarkScreenCapableProgram();
     run_.report_printed = true;
     if (b.CondensedPrint != 0) out_.Print(b.PrinterInit);
     auto& console = platform::TheConsole();
