@@ -31,6 +31,9 @@ CodeTables ReadCodeTables() {
 
 void MarkScreenCapable() {
   int16_t& type = lib::Common().PrinterType;
+  // No printer chosen yet (0) would never be negative, and the report could not go to the
+  // screen: it counts as the first printer of the table.
+  if (type == 0) type = 1;
   if (type > 0) type = static_cast<int16_t>(-type);
 }
 

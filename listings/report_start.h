@@ -21,7 +21,8 @@ CodeTables ReadCodeTables();
 // The three stops of an empty table: terms, types, salesreps.
 void RequireCodeTables(const CodeTables& tables);
 
-// CommonBlock.PrinterType negative while the report runs, positive at every way out.
+// CommonBlock.PrinterType negative while the report runs, positive at every way out (0, no
+// printer chosen yet, becomes the first printer).
 void MarkScreenCapable();
 void UnmarkScreenCapable();
 

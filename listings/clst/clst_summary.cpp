@@ -134,6 +134,7 @@ bool StepRow(const std::string& key, int& row, int last) {
 }
 
 bool Confirmed() {
+  listings::ClearRow(lib::kPromptLine);
   int16_t column = 0;
   std::string answer;
   lib::AskYesNo("Is the above correct", lib::kPromptLine, column, 1, answer, 0);

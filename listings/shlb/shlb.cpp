@@ -63,7 +63,8 @@ void DrawForm() {
   console.Colour(lib::Common().ColourText, lib::Common().ColourBackground);
   console.Cls();
   int16_t width = 78;
-  lib::DrawBox(2, 16, width);
+  // Rows 2 to 20: the last caption (row 19) stands inside the frame, not on its edge.
+  lib::DrawBox(2, 17, width);
   PrintAt(2, 59, " Shipping Labels ");
   PrintAt(4, 5, "Deliver to code ");
   PrintAt(6, 5, "Attention: ");

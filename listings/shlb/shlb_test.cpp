@@ -113,6 +113,14 @@ TEST_F(ShlbTest, ScreenReportLeavesForTheViewer) {
   EXPECT_EQ(Printed(), "");
 }
 
+TEST_F(ShlbTest, NoPrinterChosenYetCanStillReportToTheScreen) {
+  block_.PrinterType = 0;  // as a new installation leaves it
+  Script(Form("1", "1", "1", "0", "N") + std::vector<std::string>{"Y", k::kF9, "o"});
+  RunShlb();
+  EXPECT_EQ(HandedTo(), "SCRV");
+  EXPECT_EQ(HandedBlock().PrinterType, 1);
+}
+
 TEST_F(ShlbTest, EmptyCodeTableHandsOverToTtrpWithReturnKeyKept) {
   struct Case {
     std::string file;
