@@ -1,0 +1,371 @@
+// CLST: start-up, the eleven questions and the leaving (see clst.h).
+#include "listings/clst/clst.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lib/common.h"
+#include "lib/spframe.h"
+#include "lib/sphelp.h"
+#include "lib/spmessage.h"
+#include "lib/spprint.h"
+#include "lib/spwindow.h"
+#include "lib/sysparam.h"
+#include "listings/clst/clst_run.h"
+#include "listings/report_screen.h"
+#include "listings/report_start.h"
+#include "posting/sales_history.h"
+
+namespace clst {
+
+using listings::Echo;
+using listings::Hint;
+using listings::InputText;
+using listings::Trim;
+
+namespace {
+
+constexpr int kQuestions = 11;
+constexpr std::array<int, kQuestions + 1> kRowOf = {0, 3, 4, 6, 8, 10, 12, 14, 16, 17, 18, 19};
+
+// Label and US label ("@" = the same).
+const std::array<std::pair<std::string_view, std::string_view>, 17> kLabels = {{
+    {"Please specify bill to code to start", "@"},
+    {"Please specify bill to code to stop", "@"},
+    {"", "@"},
+    {"Please specify territory to be printed", "@"},
+    {"", "@"},
+    {"Please specify type to be printed", "@"},
+    {"", "@"},
+    {"Please specify term to be printed", "@"},
+    {"", "@"},
+    {"Please specify salesrep to be printed", "@"},
+    {"", "@"},
+    {"Please specify currency code to be printed", "@"},
+    {"", "@"},
+    {"Print only customers with no activity in the past 12 months", "@"},
+    {"Print only customers with activities in the past 12 months", "@"},
+    {"Print 'D'etailed or 'S'ummarized listing", "@"},
+    {"Sort by 'B'ill, 'S'hip, 'P'ostal codes, 'V'ia, or 'T'erritory",
+     "Sort by 'B'ill, 'S'hip, 'Z'ip codes, 'V'ia, or 'T'erritory"},
+}};
+
+int LabelOf(int question) { return kRowOf[static_cast<size_t>(question)] - 2; }
+
+int AnswerColumn(const Listing& run, int question) {
+  const size_t i = static_cast<size_t>(LabelOf(question) - 1);
+  return i < run.answer_columns.size() ? run.answer_columns[i] : 60;
+}
+
+void ShowLabel(const Listing& run, int question) {
+  Echo(kRowOf[static_cast<size_t>(question)],
+       run.labels[static_cast<size_t>(LabelOf(question) - 1)] + "?");
+}
+
+void NotBillTo() {
+  listings::Beep();
+  lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
+                         lib::Common().ColourMessage);
+}
+
+std::string AskFirstBillTo(Listing& run) {
+  for (;;) {
+    ShowLabel(run, 1);
+    listings::CodeAnswer answer;
+    const std::string key = listings::AskCodeOnRow23(run.files, "first bill to.", "", answer);
+    if (listings::IsLeaveKey(key)) return key;
+    if (Trim(answer.code).empty()) {
+      auto first = listings::FirstBillTo(run.files, "      ");
+      run.first = first ? first->code : "      ";
+    } else if (!answer.record || !answer.record->IsBillTo()) {
+      NotBillTo();
+      continue;
+    } else {
+      run.first = answer.record->CustomerCode();
+    }
+    Echo(3, "Start with bill to '" + Trim(run.first) + "'.");
+    return key;
+  }
+}
+
+std::string AskLastBillTo(Listing& run) {
+  for (;;) {
+    ShowLabel(run, 2);
+    listings::CodeAnswer answer;
+    const std::string key =
+        listings::AskCodeOnRow23(run.files, "last bill to.", Trim(run.first), answer);
+    if (listings::IsLeaveKey(key)) return key;
+    if (Trim(answer.code).empty()) {
+      auto last = listings::LastBillTo(run.files, run.first);
+      run.last = last ? last->code : run.first;
+    } else if (!answer.record || !answer.record->IsBillTo() ||
+               answer.record->CustomerCode() < run.first) {
+      NotBillTo();
+      continue;
+    } else {
+      run.last = answer.record->CustomerCode();
+    }
+    Echo(4, "Stop with bill to '" + Trim(run.last) + "'.");
+    return key;
+  }
+}
+
+std::string AskCurrency(Listing& run) {
+  for (;;) {
+    ShowLabel(run, 7);
+    Hint("Enter 'U'S funds, 'C'anadian funds, clear entry and press <enter> for all.");
+    std::string typed = run.filter.currency == listings::kAll ? "" : run.filter.currency;
+    const std::string key = InputText({14, AnswerColumn(run, 7), 1, true, false, false, 1}, typed);
+    listings::ClearRow(lib::kPromptLine);
+    if (listings::IsLeaveKey(key)) return key;
+    if (Trim(typed).empty()) {
+      run.filter.currency = std::string(listings::kAll);
+      Echo(14, "Print report for all currency codes.");
+    } else if (typed == "C") {
+      run.filter.currency = "C";
+      Echo(14, "Print report with Canadian funds.");
+    } else if (typed == "U") {
+      run.filter.currency = "U";
+      Echo(14, "Print report with US funds.");
+    } else {
+      listings::Beep();
+      continue;
+    }
+    return key;
+  }
+}
+
+// Questions 8 and 9: mode 1 inactive, 2 active.
+std::string AskMonths(Listing& run, int question, int mode, const std::string& echo_start) {
+  const int row = kRowOf[static_cast<size_t>(question)];
+  ShowLabel(run, question);
+  std::string typed = run.activity == mode ? "Y" : "N";
+  const std::string key =
+      InputText({row, AnswerColumn(run, question), 1, true, false, true, 1}, typed);
+  if (listings::IsLeaveKey(key)) return key;
+  if (typed != "Y") {
+    if (run.activity == mode) run.activity = 0;
+    Echo(row, "Print all active and non active customers.");
+    return key;
+  }
+  const std::string& label = run.labels[static_cast<size_t>(LabelOf(question) - 1)];
+  const int column = static_cast<int>(label.find("12")) + 1 + 4;
+  Hint(" Enter Number of months from '1' to '36'.");
+  std::string months = std::to_string(run.months);
+  const std::string month_key = InputText({row, column, 2, true, true, false, 2}, months);
+  listings::ClearRow(lib::kPromptLine);
+  if (listings::IsLeaveKey(month_key)) return month_key;
+  const int n = static_cast<int>(listings::TypedValue(months));
+  run.months = n < 1 || n > 36 ? 12 : n;
+  run.activity = mode;
+  Echo(row, echo_start + "past " + lib::PadLeft(std::to_string(run.months), 2) + " months.");
+  return month_key;
+}
+
+std::string AskInactiveMonths(Listing& run) {
+  return AskMonths(run, 8, 1, "Print only customers with no activity in the ");
+}
+
+std::string AskActiveMonths(Listing& run, bool backwards) {
+  if (run.activity == 1) {
+    Echo(17, "");
+    return backwards ? lib::Common().KeyUp : lib::Common().KeyDown;
+  }
+  return AskMonths(run, 9, 2, "Print only customers with activities in the ");
+}
+
+std::string AskListingKind(Listing& run) {
+  for (;;) {
+    ShowLabel(run, 10);
+    std::string typed = run.kind;
+    const std::string key = InputText({18, AnswerColumn(run, 10), 1, true, false, false, 1}, typed);
+    if (listings::IsLeaveKey(key)) return key;
+    if (typed == "S") {
+      Echo(18, "Print summarized master listing.");
+    } else if (typed == "D") {
+      Echo(18, "Print detailed master listing.");
+    } else {
+      listings::Beep();
+      continue;
+    }
+    run.kind = typed;
+    return key;
+  }
+}
+
+void SetOrder(Listing& run, const std::string& order) {
+  run.order = order;
+  run.key_length = order == "P" ? 20 : order == "T" ? 9 : order == "V" ? (run.pellor ? 11 : 36) : 6;
+  run.caption1 = order == "B" ? "Bill to    " : "Ship to    ";
+  run.caption2 = order == "B" ? "Ship to" : "Bill to";
+}
+
+std::string AskSortOrder(Listing& run, bool backwards) {
+  if (run.activity != 0) {
+    SetOrder(run, "S");
+    Echo(19, "Print report sorted by Ship to codes.");
+    return backwards ? lib::Common().KeyUp : lib::Common().KeyDown;
+  }
+  const bool us = lib::Common().CountryCode == "U";
+  for (;;) {
+    ShowLabel(run, 11);
+    std::string typed = run.order;
+    if (run.kind == "S") {
+      Hint("Cannot sort by Bill to codes for Summarized listing.");
+      if (typed == "B") typed = "S";
+    }
+    const std::string key = InputText({19, AnswerColumn(run, 11), 1, true, false, false, 1}, typed);
+    listings::ClearRow(lib::kPromptLine);
+    if (listings::IsLeaveKey(key)) return key;
+    if (typed == "B" && run.kind == "D") {
+      Echo(19, "Print report sorted by Bill to codes.");
+    } else if (typed == "S") {
+      Echo(19, "Print report sorted by Ship to codes.");
+    } else if (typed == "P" || (typed == "Z" && us)) {
+      typed = "P";
+      Echo(19, us ? "Print report sorted by Zip codes." : "Print report sorted by Postal codes.");
+    } else if (typed == "T") {
+      Echo(19, "Print report sorted by Territory.");
+    } else if (typed == "V") {
+      Echo(19, "Print report sorted by Ship Via.");
+    } else {
+      listings::Beep();
+      continue;
+    }
+    SetOrder(run, typed);
+    return key;
+  }
+}
+
+std::string AskQuestion(Listing& run, int q, bool backwards) {
+  switch (q) {
+    case 1:
+      return AskFirstBillTo(run);
+    case 2:
+      return AskLastBillTo(run);
+    case 3:
+      ShowLabel(run, 3);
+      return listings::AskTerritoryPattern(6, AnswerColumn(run, 3), run.filter.territory);
+    case 4:
+      ShowLabel(run, 4);
+      return listings::AskTableEntry({listings::TableKind::kType, 8, "for all types.",
+                                      "Print report for all types.", "Print report for type '"},
+                                     run.types, run.filter.type);
+    case 5:
+      ShowLabel(run, 5);
+      return listings::AskTableEntry({listings::TableKind::kTerms, 10, "for all terms.",
+                                      "Print report for all terms.", "Print report for term '"},
+                                     run.terms, run.filter.terms);
+    case 6:
+      ShowLabel(run, 6);
+      return listings::AskTableEntry(
+          {listings::TableKind::kSalesrep, 12, "for all salesreps.",
+           "Print report for all salesreps.", "Print report for salesrep '"},
+          run.salesreps, run.filter.salesrep);
+    case 7:
+      return AskCurrency(run);
+    case 8:
+      return AskInactiveMonths(run);
+    case 9:
+      return AskActiveMonths(run, backwards);
+    case 10:
+      return AskListingKind(run);
+    default:
+      return AskSortOrder(run, backwards);
+  }
+}
+
+[[noreturn]] void Leave(const Listing& run, bool printed) {
+  listings::UnmarkScreenCapable();
+  if (printed && !run.left && lib::Common().ScreenReport != 0) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
+  }
+  lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+}
+
+void TooLong(const std::string& message) {
+  listings::Beep();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+  listings::UnmarkScreenCapable();
+  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
+}
+
+void OpenHistory(Listing& run) {
+  const lib::CommonBlock& b = lib::Common();
+  const std::array<const std::string*, 3> blocks = {&b.FiscalYear1, &b.FiscalYear2, &b.FiscalYear3};
+  std::array<lib::FiscalYearRecord, 3> years;
+  for (size_t y = 0; y < 3; ++y) {
+    const std::string& text = *blocks[y];
+    run.year_records[y] = !text.empty() && text[0] == '@' ? lib::PadRight(text, 73) : "";
+    years[y] = lib::FiscalYearRecord(
+        lib::RecordView(run.year_records[y].empty() ? std::string(73, ' ') : run.year_records[y]));
+  }
+  for (int y = 1; y <= 3; ++y) {
+    const size_t i = static_cast<size_t>(y - 1);
+    run.history_open[i] =
+        !run.year_records[i].empty() && posting::OpenSalesHistory(run.history[i], years, y);
+  }
+}
+
+}  // namespace
+
+void ClstMain() {
+  listings::MarkScreenCapable();
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  Listing run;
+  const lib::CommonBlock& b = lib::Common();
+  for (const auto& [label, us] : kLabels) {
+    run.labels.emplace_back(b.CountryCode == "U" && us != "@" ? us : label);
+  }
+  run.pellor = b.CompanyName.substr(0, 11) == "PELLOR TURF";
+  const listings::CodeTables tables = listings::ReadCodeTables();
+  if (tables.terms.Count() > 33) TooLong("Too many customer terms.");
+  if (tables.types.Count() > 97) TooLong("Too many customer types.");
+  if (listings::DistinctSalesreps(tables.salesreps) > 64) TooLong("Too many customer salesrep.");
+  run.terms_table = tables.terms;
+  run.type_table = tables.types;
+  run.terms = listings::TermsPickList(tables.terms);
+  run.types = listings::TypePickList(tables.types);
+  run.salesreps = listings::SalesrepPickList(tables.salesreps);
+  run.fields = SummaryFieldTable(run.pellor);
+  run.files.Open();
+  OpenHistory(run);
+  lib::TheReportChannel().OpenOnPort();
+  lib::DrawQuestionScreen("Master Listing", static_cast<int16_t>(run.labels.size()), run.labels,
+                          run.answer_columns);
+  if (run.files.customer_count <= 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
+                           lib::Common().ColourMessage);
+    Leave(run, false);
+  }
+  int q = 1;
+  bool backwards = false;
+  for (;;) {
+    const std::string key = AskQuestion(run, q, backwards);
+    const listings::Move move = listings::MoveOfKey(key);
+    if (move == listings::Move::kLeave) {
+      run.left = true;
+      Leave(run, false);
+    }
+    backwards = move == listings::Move::kBack;
+    q = listings::NextQuestion(q, kQuestions, move);
+    if (q <= kQuestions) continue;
+    if (run.kind == "S" && !SetUpSummaryListing(run)) {
+      run.left = true;
+      Leave(run, false);
+    }
+    listings::ClearRow(lib::kConfirmLine);
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
+    listings::ClearRow(lib::kConfirmLine);
+    if (answer == "Y") {
+      PrintCustomerListing(run);
+      Leave(run, true);
+    }
+    q = 1;
+  }
+}
+
+}  // namespace clst

@@ -1,0 +1,29 @@
+// Label geometry and label texts of the address and shipping labels, as pure functions.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "customers/customer_file.h"
+
+namespace listings {
+
+// Print column of label i (1..4) across: (i - 1) x width x 10 + 1, rounded to the nearest whole
+// number.
+std::array<int, 4> LabelColumns(double width_inches);
+// Lines per label: the length x 6, rounded to the nearest whole number.
+int LinesPerLabel(double length_inches);
+
+// The text lines of a customer's address label, each only when not blank: the code in brackets
+// (when codes are printed), the name, "Attn: " + 29 characters of the contact (when attention
+// fields are printed), the three address lines and the postal code.
+std::vector<std::string> AddressLabelLines(const customers::CustomerRecord& customer,
+                                           bool print_codes, bool print_attention);
+
+// One row of address labels side by side: each label's lines at its column, trailing blanks
+// removed, as many lines as the row's longest label.
+std::vector<std::string> LabelRowLines(const std::vector<std::vector<std::string>>& labels,
+                                       const std::array<int, 4>& columns);
+
+}  // namespace listings
