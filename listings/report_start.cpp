@@ -29,13 +29,7 @@ CodeTables ReadCodeTables() {
   return tables;
 }
 
-void MarkScreenCapable() {
-  int16_t& type = lib::Common().PrinterType;
-  // No printer chosen yet (0) would never be negative, and the report could not go to the
-  // screen: it counts as the first printer of the table.
-  if (type == 0) type = 1;
-  if (type > 0) type = static_cast<int16_t>(-type);
-}
+void MarkScreenCapable() { lib::MarkScreenCapableProgram(); }
 
 void UnmarkScreenCapable() {
   int16_t& type = lib::Common().PrinterType;
