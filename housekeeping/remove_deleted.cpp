@@ -7,6 +7,7 @@
 
 #include "customers/customer_file.h"
 #include "platform/dos_error.h"
+#include "posting/write_hook.h"
 
 namespace housekeeping {
 
@@ -84,20 +85,21 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
   for (int k = 0; k < n; ++k) {
     const Kept& c = kept[static_cast<size_t>(k)];
     Show(progress.cleaning, c.code, c.record.Name());
-    new_index.Write(k + 2,
-                    customers::CustomerIndexEntry(c.code, static_cast<int16_t>(k + 2)).Record());
-    new_customers.Write(k + 2, c.record.Record());
+    posting::WriteUpdateRecord(
+        new_index, k + 2,
+        customers::CustomerIndexEntry(c.code, static_cast<int16_t>(k + 2)).Record());
+    posting::WriteUpdateRecord(new_customers, k + 2, c.record.Record());
   }
   lib::RecordView index_header = old_index_header;
   if (index_header.size() != static_cast<size_t>(customers::kCustomerIndexRecordLength)) {
     index_header = lib::RecordView(static_cast<size_t>(customers::kCustomerIndexRecordLength));
   }
   index_header.SetInt16(1, static_cast<int16_t>(n));
-  new_index.Write(1, index_header);
+  posting::WriteUpdateRecord(new_index, 1, index_header);
   customers::CustomerFileHeader header(old_customer_header);
   header.SetRecordCount(static_cast<int16_t>(n));
   header.SetCustomerCount(static_cast<int16_t>(n));
-  new_customers.Write(1, header.Record());
+  posting::WriteUpdateRecord(new_customers, 1, header.Record());
   new_customers.Close();
   new_index.Close();
 
