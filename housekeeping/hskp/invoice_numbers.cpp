@@ -93,7 +93,8 @@ void Hint(const std::string& text) {
 
 class Editor {
  public:
-  explicit Editor(std::vector<GridRow> rows) : rows_(std::move(rows)) {}
+  Editor(std::vector<GridRow> rows, int page_column)
+      : rows_(std::move(rows)), page_column_(page_column) {}
 
   // Edits until the user leaves with the entries confirmed; false when nothing is to be saved.
   bool Run() {
@@ -175,7 +176,7 @@ class Editor {
   void Draw() {
     char page[16];
     std::snprintf(page, sizeof page, "%2d", page_ + 1);
-    Text(3, 74, page);
+    Text(1, page_column_, page);
     for (int i = 0; i < kPageRows; ++i) {
       const int r = page_ * kPageRows + i;
       const int screen_row = kFirstScreenRow + i;
@@ -319,6 +320,7 @@ class Editor {
   int row_ = 0;
   int column_ = 1;
   bool pending_new_ = false;
+  int page_column_ = 75;
 };
 
 }  // namespace
@@ -358,7 +360,9 @@ void ResetNextInvoiceNumbers() {
                            b.ColourMessage);
     return;
   }
-  Editor editor(std::move(rows));
+  // The page number stands after the heading "Page".
+  const int page_column = head_columns.size() > 1 && head_columns[1] > 0 ? head_columns[1] : 75;
+  Editor editor(std::move(rows), page_column);
   const bool save = editor.Run();
   std::vector<GridRow> kept;
   for (const GridRow& g : editor.rows()) {

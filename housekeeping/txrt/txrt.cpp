@@ -196,6 +196,7 @@ void TxrtMain() {
     if (q <= 4) continue;
     std::string answer;
     int16_t column = 0;
+    lib::ClearLine(lib::kConfirmLine);
     lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 1, answer, 0);
     if (answer == "Y" && !a.first.empty() && !a.last.empty()) break;
     q = 1;
