@@ -1,0 +1,31 @@
+// Removing deleted customers: ARCUSTS and ARINDEX rebuilt without the customers marked deleted
+// (BillToCode "*@*@*@"), the kept ones in ascending code order in consecutive records, AROVER
+// emptied and every bill-to's ship-to chain linked again for the new record numbers. Ledger,
+// sales-history and order files are not touched.
+//
+// Write order (a crash after any single step leaves each file whole, old or new):
+//  (1) every kept record, its ship-to link already set for its new place, and the new header
+//      are written to ARCUSTS.NEW and ARINDEX.NEW, which no other program reads;
+//  (2) ARCUSTS.NEW replaces ARCUSTS in one rename (refused, with nothing changed, while another
+//      station has the file open: the error handler's wait);
+//  (3) ARINDEX.NEW replaces ARINDEX in one rename;
+//  (4) AROVER is cut to length 0 under its lock (rewritten in place, since other stations keep it
+//      open in their normal work), as a deleted and re-created AROVER would be.
+// The chains are built in memory before (1), so the live file never holds half-linked chains.
+#pragma once
+
+#include "housekeeping/master_files.h"
+
+namespace housekeeping {
+
+struct RemoveDeletedProgress {
+  Progress copying;     // code, name of each customer kept
+  Progress connecting;  // ship-to code, bill-to code of each ship-to linked
+  Progress cleaning;    // code, name of each record of the new file
+};
+
+// Runs the rebuild over the files of the run (closed and opened again here) and gives the
+// number of customers kept. The counts and overflow list of files are refreshed.
+int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress& progress = {});
+
+}  // namespace housekeeping

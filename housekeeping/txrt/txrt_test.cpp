@@ -1,0 +1,132 @@
+// TXRT run in-process on the headless console with key scripts and the hand-over recorded.
+#include "housekeeping/txrt/txrt.h"
+
+#include <gtest/gtest.h>
+
+#include "customers/customer_fixture.h"
+#include "lib/common_block.h"
+#include "lib/spframe.h"
+#include "platform/keyboard.h"
+#include "platform/program_start.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/screen_fixture.h"
+
+namespace txrt {
+namespace {
+
+namespace k = platform::keys;
+namespace cfx = customers::fixtures;
+
+class Forwarding final : public platform::ProgramStarter {
+ public:
+  explicit Forwarding(platform::RecordingProgramStarter& to) : to_(to) {}
+  platform::Status StartProgram(std::string_view name,
+                                const platform::CarriedState& state) override {
+    return to_.StartProgram(name, state);
+  }
+  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
+
+ private:
+  platform::RecordingProgramStarter& to_;
+};
+
+class TxrtTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    block_ = testing_support::StandardBlock();
+    block_.DataDrive = "K";
+    block_.ReturnKey = "HSKP";
+  }
+  void Write(std::string_view name, const std::string& bytes) {
+    data_.dir().Write(std::string(name) + ".RND", bytes);
+  }
+  std::string Read(std::string_view name) const {
+    return data_.dir().Read(std::string(name) + ".RND");
+  }
+  void Customers() {
+    cfx::CustomerFileBuilder file;
+    auto taxed = [](std::string_view code, std::string_view bill, std::string_view status,
+                    float rate) {
+      customers::CustomerRecord c = cfx::Customer(code, bill);
+      c.SetTaxStatus2(status);
+      c.SetTaxRate2(rate);
+      return c;
+    };
+    file.Add(taxed("A1    ", "A1    ", "E", 7));       // 2
+    file.Add(taxed("A1S   ", "A1    ", "I", 6));       // 3: a ship-to in the range
+    file.Add(taxed("B1    ", "B1    ", "EXEMPT", 7));  // 4
+    file.Add(taxed("C1    ", "C1    ", "E", 7));       // 5
+    Write("ARCUSTS", file.Bytes());
+    Write("ARINDEX", cfx::CustomerIndexBuilder()
+                         .Entry("A1    ", 2)
+                         .Entry("A1S   ", 3)
+                         .Entry("B1    ", 4)
+                         .Entry("C1    ", 5)
+                         .Bytes());
+  }
+  float RateOf(int record) const {
+    const std::string bytes = Read("ARCUSTS");
+    return lib::LoadSingle(bytes.data() + (record - 1) * 350 + 224);
+  }
+  void Run() {
+    lib::FrameSides sides;
+    sides.starter = std::make_unique<Forwarding>(recorder_);
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const std::string block = lib::EncodeCommonBlock(block_, lib::BlockForm::kStandard);
+    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
+    };
+    lib::ProgramSpec spec;
+    spec.code = "TXRT";
+    lib::RunProgram(spec, TxrtMain, std::move(sides));
+  }
+  std::string Target() const {
+    return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");
+  }
+
+  testing_support::MappedDataDirectory data_;
+  lib::CommonBlock block_;
+  platform::RecordingProgramStarter recorder_;
+};
+
+TEST_F(TxrtTest, AllRatesOverTheWholeRangeChangeEveryNonExemptCustomer) {
+  Customers();
+  Keys({"\r", "\r", "\r", "8", ".", "5", "\r", "Y"});
+  Run();
+  EXPECT_EQ(Target(), "HSKP");
+  EXPECT_FLOAT_EQ(RateOf(2), 8.5f);
+  EXPECT_FLOAT_EQ(RateOf(3), 8.5f);
+  EXPECT_FLOAT_EQ(RateOf(4), 7.0f);  // exempt text
+  EXPECT_FLOAT_EQ(RateOf(5), 8.5f);
+}
+
+TEST_F(TxrtTest, AnOldRateAndARangeLimitTheChange) {
+  Customers();
+  Keys({"\r", "B", "1", "\r", "7", "\r", "9", "\r", "Y"});
+  Run();
+  EXPECT_EQ(Target(), "HSKP");
+  EXPECT_FLOAT_EQ(RateOf(2), 9.0f);
+  EXPECT_FLOAT_EQ(RateOf(3), 6.0f);  // rate 6 is not the old rate
+  EXPECT_FLOAT_EQ(RateOf(5), 7.0f);  // beyond the last bill-to
+}
+
+TEST_F(TxrtTest, AnEmptyCustomerFileSaysSoAndGoesBack) {
+  Keys({" "});
+  Run();
+  EXPECT_EQ(Target(), "HSKP");
+}
+
+TEST_F(TxrtTest, TheLeaveKeyGoesBackWithNothingChanged) {
+  Customers();
+  const std::string before = Read("ARCUSTS");
+  Keys({k::kF10});
+  Run();
+  EXPECT_EQ(Target(), "HSKP");
+  EXPECT_EQ(Read("ARCUSTS"), before);
+}
+
+}  // namespace
+}  // namespace txrt
