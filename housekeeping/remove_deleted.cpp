@@ -108,8 +108,9 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
   files.overflow.Unlock();
   files.index.Unlock();
   files.CloseAll();
-  lib::ReplaceDataFile(customers::kCustomerFileName);       // see (2)
-  lib::ReplaceDataFile(customers::kCustomerIndexFileName);  // see (3)
+  // Both or neither: a new ARCUSTS beside the old ARINDEX would point codes at other customers.
+  lib::ReplaceDataFiles(
+      {customers::kCustomerFileName, customers::kCustomerIndexFileName});  // (2), (3)
   customers::OpenCustomerOverflow(files.overflow);
   files.overflow.Lock();
   files.overflow.Truncate(0);  // see (4)

@@ -131,6 +131,14 @@ void RemoveWorkFile(std::string_view name, std::source_location where) {
       where);
 }
 
+void ReplaceDataFiles(std::initializer_list<std::string_view> names, std::source_location where) {
+  std::vector<platform::FileReplacement> files;
+  for (std::string_view name : names) {
+    files.push_back({WorkFileHostPath(name, where), DataFileHostPath(name, where)});
+  }
+  platform::Recover([&] { return platform::ReplaceFiles(files); }, where);
+}
+
 void ReplaceDataFile(std::string_view name, std::source_location where) {
   const std::string work = WorkFileHostPath(name, where);
   const std::string data = DataFileHostPath(name, where);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -99,5 +100,9 @@ void RemoveWorkFile(std::string_view name,
 // the error handler's wait).
 void ReplaceDataFile(std::string_view name,
                      std::source_location where = std::source_location::current());
+// Puts several rebuilt files that belong together in place: refused whole, before the first
+// rename, while any of them is open at another station.
+void ReplaceDataFiles(std::initializer_list<std::string_view> names,
+                      std::source_location where = std::source_location::current());
 
 }  // namespace lib

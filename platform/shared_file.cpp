@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -118,6 +119,8 @@ class Descriptor {
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
   int get() const { return fd_; }
   void reset(int fd) {
     if (fd_ >= 0) close(fd_);
@@ -539,37 +542,54 @@ Status RenameFile(const std::string& from, const std::string& to) {
   return FlushDirectory(to);
 }
 
-Status ReplaceFile(const std::string& new_path, const std::string& data_path,
-                   const std::function<void(ReplaceStep)>& reached) {
+Status ReplaceFiles(std::span<const FileReplacement> files,
+                    const std::function<void(ReplaceStep)>& reached) {
   const auto step = [&](ReplaceStep s) {
     if (reached) reached(s);
   };
-  // The rebuilt file: nobody else may still be writing it, and it is on disk before its name is.
-  Result<int> rebuilt = HoldExclusively(new_path, "replace with");
-  if (!rebuilt) return rebuilt.error();
-  Descriptor new_fd(*rebuilt);
-  if (fsync(new_fd.get()) != 0) return ErrnoError(errno, "flush", new_path);
+  // The rebuilt files: nobody else may still be writing them, and each is on disk before its
+  // name is.
+  std::vector<Descriptor> rebuilt_fds;
+  for (const FileReplacement& f : files) {
+    Result<int> rebuilt = HoldExclusively(f.new_path, "replace with");
+    if (!rebuilt) return rebuilt.error();
+    rebuilt_fds.emplace_back(*rebuilt);
+    if (fsync(rebuilt_fds.back().get()) != 0) return ErrnoError(errno, "flush", f.new_path);
+  }
   step(ReplaceStep::kNewFileFlushed);
 
-  // The old file, held exclusively through the rename: no station can open it in between and be
-  // left holding a file that no longer has the name.
-  Descriptor old_fd;
-  if (Result<int> old = HoldExclusively(data_path, "replace"); old) {
-    old_fd.reset(*old);
-  } else if (old.error().code != DosCode::kFileNotFound) {
-    return old.error();
+  // Every old file, held exclusively through all the renames: a set that belongs together (a
+  // file and its index) is refused whole, before the first rename, while any of them is open at
+  // another station, and no station can open one in between.
+  std::vector<Descriptor> old_fds;
+  for (const FileReplacement& f : files) {
+    if (Result<int> old = HoldExclusively(f.data_path, "replace"); old) {
+      old_fds.emplace_back(*old);
+    } else if (old.error().code != DosCode::kFileNotFound) {
+      return old.error();
+    }
   }
   step(ReplaceStep::kOldFileHeld);
 
-  // One step: the name always names either the whole old file or the whole new one (a delete and
-  // a rename would leave a moment without the file, and a crash there would lose it).
-  if (rename(new_path.c_str(), data_path.c_str()) != 0) {
-    return ErrnoError(errno, "replace " + data_path + " with", new_path);
+  // One step each: a name always names either the whole old file or the whole new one (a delete
+  // and a rename would leave a moment without the file, and a crash there would lose it).
+  for (const FileReplacement& f : files) {
+    if (rename(f.new_path.c_str(), f.data_path.c_str()) != 0) {
+      return ErrnoError(errno, "replace " + f.data_path + " with", f.new_path);
+    }
   }
   step(ReplaceStep::kRenamed);
-  if (Status flushed = FlushDirectory(data_path); !flushed) return flushed;
+  for (const FileReplacement& f : files) {
+    if (Status flushed = FlushDirectory(f.data_path); !flushed) return flushed;
+  }
   step(ReplaceStep::kDirectoryFlushed);
   return {};
+}
+
+Status ReplaceFile(const std::string& new_path, const std::string& data_path,
+                   const std::function<void(ReplaceStep)>& reached) {
+  const FileReplacement one{new_path, data_path};
+  return ReplaceFiles(std::span<const FileReplacement>(&one, 1), reached);
 }
 
 }  // namespace platform

@@ -144,4 +144,14 @@ enum class ReplaceStep { kNewFileFlushed, kOldFileHeld, kRenamed, kDirectoryFlus
 Status ReplaceFile(const std::string& new_path, const std::string& data_path,
                    const std::function<void(ReplaceStep)>& reached = {});
 
+// Several rebuilt files that belong together (a data file and its index): every old file is
+// held exclusively before the first rename, so the set is refused whole (70) while any of them
+// is open at another station, and then each is renamed over its old name.
+struct FileReplacement {
+  std::string new_path;
+  std::string data_path;
+};
+Status ReplaceFiles(std::span<const FileReplacement> files,
+                    const std::function<void(ReplaceStep)>& reached = {});
+
 }  // namespace platform

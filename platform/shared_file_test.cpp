@@ -308,6 +308,37 @@ TEST(SharedFile, DeleteRenameAndReplaceRefusedWhileAnotherStationHasTheFileOpen)
   EXPECT_FALSE(std::filesystem::exists(dir.File("OTHER.RND")));
 }
 
+TEST(SharedFile, FilesReplacedTogetherAreRefusedWholeWhileAnyIsOpenElsewhere) {
+  testing_support::TempDir dir;
+  dir.Write("ARCUSTS.RND", Rec('o'));
+  dir.Write("ARCUSTS.NEW", Rec('n'));
+  dir.Write("ARINDEX.RND", Rec('p'));
+  dir.Write("ARINDEX.NEW", Rec('q'));
+  const std::vector<FileReplacement> pair = {
+      {dir.File("ARCUSTS.NEW"), dir.File("ARCUSTS.RND")},
+      {dir.File("ARINDEX.NEW"), dir.File("ARINDEX.RND")}};
+  Station other([&](Station& self) {
+    Result<SharedFile> index = SharedFile::Open(dir.File("ARINDEX.RND"), kLen);
+    if (!index) return 1;
+    self.Say('O');
+    self.Hear();
+    return index->Close() ? 0 : 2;
+  });
+  ASSERT_EQ(other.Await(), 'O');
+  // Only the second file is open elsewhere: the first is not replaced either.
+  EXPECT_EQ(ReplaceFiles(pair).error().Number(), 70);
+  EXPECT_EQ(dir.Read("ARCUSTS.RND"), Rec('o'));
+  EXPECT_EQ(dir.Read("ARINDEX.RND"), Rec('p'));
+
+  other.Tell('c');
+  EXPECT_EQ(other.Wait(), 0);
+  ASSERT_TRUE(ReplaceFiles(pair));
+  EXPECT_EQ(dir.Read("ARCUSTS.RND"), Rec('n'));
+  EXPECT_EQ(dir.Read("ARINDEX.RND"), Rec('q'));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ARCUSTS.NEW")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ARINDEX.NEW")));
+}
+
 TEST(SharedFile, OwnSecondOpenAlsoRefusesDelete) {
   testing_support::TempDir dir;
   SharedFile open = OpenOrDie(dir.File("A.RND"));
