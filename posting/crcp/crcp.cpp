@@ -228,6 +228,12 @@ void CustomerLoop(Crcp& c) {
     LoadOpenItems(c, true);
     c.list_page = 1;
     ShowOpenItems(c, true);
+    if (c.ledger_damaged) {
+      // Nothing may be applied to or posted on a chain that cannot be walked whole.
+      lib::PressSpaceMessage("The ledger of this customer is damaged. Nothing can be posted.", 24,
+                             0);
+      continue;
+    }
     EnterReceiptLine(c);
   }
 }

@@ -78,6 +78,7 @@ struct Crcp {
   std::string previous_date;
   std::string period_end;
   double balance = 0;
+  bool ledger_damaged = false;  // the last walk of the customer's chain met a bad link or a loop
   int item_count = 0;
   int open_invoice_count = 0;
   int list_page = 1;
@@ -99,6 +100,8 @@ void CrcpMain();
 // Gathers the customer's open items into CRCPIV (gather on) or only sums the balance.
 void LoadOpenItems(Crcp& c, bool gather);
 void ShowOpenItems(Crcp& c, bool gather);
+// The customer's balance (the sum of its chain) on row 6, column 10.
+void ShowBalance(const Crcp& c);
 
 // --- Receipt entry (receipt_entry.cpp)
 void EnterReceiptLine(Crcp& c);

@@ -300,6 +300,47 @@ TEST_F(CrcpTest, PayAllAppliesCreditDiscountAndCashAndPostsBalancedBatch) {
   EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(CrcpTest, RowSixShowsTheBalanceThePostingLeft) {
+  Customer("ACME");
+  Receipt("4", "", "900", "500");
+  PostAndLeave();
+  std::vector<platform::ScreenState> pictures;
+  platform::TheConsole().AttachBackend(
+      std::make_unique<testing_support::ScreenRecorder>(&pictures));
+  RunCrcp();
+  platform::TheConsole().DetachBackend();
+  ASSERT_GE(pictures.size(), 2u);
+  // Before the last key (the leave key at the customer prompt): 120.00 - 500.00.
+  platform::TheConsole().SetState(pictures.back());
+  EXPECT_EQ(Row(6).substr(9, 14), "     380.00 cr");
+}
+
+TEST_F(CrcpTest, DamagedChainIsReportedAndNothingPosted) {
+  std::string ledger = dir_.Read("ARBKET.RND");
+  lib::RecordView r(ledger.substr(103 * 3, 103));
+  r.SetInt16(LedgerRecord::kNextRecordPos, 2);  // credit note 12 leads back to invoice 100
+  ledger.replace(103 * 3, 103, r.bytes());
+  Write("ARBKET", ledger);
+  Customer("ACME");
+  Keys({" "});  // the notice
+  Keys({k::kF10});
+  std::vector<platform::ScreenState> pictures;
+  platform::TheConsole().AttachBackend(
+      std::make_unique<testing_support::ScreenRecorder>(&pictures));
+  RunCrcp();
+  platform::TheConsole().DetachBackend();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_EQ(dir_.Read("ARBKET.RND"), ledger);
+  bool noticed = false;
+  for (const auto& p : pictures) {
+    platform::TheConsole().SetState(p);
+    if (Row(24).find("The ledger of this customer is damaged.") != std::string::npos)
+      noticed = true;
+  }
+  EXPECT_TRUE(noticed);
+}
+
 TEST_F(CrcpTest, PayOldestPaysInOrderAndTheLastPaidInPartKeepsNoDiscount) {
   // Credit note 12 is left out: a chain of the two invoices only.
   LedgerRecord i100 =

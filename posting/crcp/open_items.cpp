@@ -59,6 +59,7 @@ void LoadOpenItems(Crcp& c, bool gather) {
   lib::CommonBlock& b = lib::Common();
   c.item_count = 0;
   c.balance = 0;
+  c.ledger_damaged = false;
   c.open_invoice_count = 0;
   std::vector<OpenItemLine> items;
   if (!c.cash_customer) {
@@ -103,7 +104,8 @@ void LoadOpenItems(Crcp& c, bool gather) {
           return true;
         });
     if (!walked.ok()) {
-      // A damaged chain offers nothing to apply; the ledger report shows where it breaks.
+      // A damaged chain offers nothing to apply; the caller reports it and posts nothing.
+      c.ledger_damaged = true;
       items.clear();
       current.reset();
     }
@@ -123,7 +125,7 @@ void LoadOpenItems(Crcp& c, bool gather) {
   }
 }
 
-void ShowOpenItems(Crcp& c, bool gather) {
+void ShowBalance(const Crcp& c) {
   const lib::CommonBlock& b = lib::Common();
   auto& console = platform::TheConsole();
   console.Colour(15, b.ColourBackground);
@@ -131,6 +133,13 @@ void ShowOpenItems(Crcp& c, bool gather) {
   std::string shown = lib::FormatMask("########.##", std::abs(c.balance));
   shown += c.balance > 0 ? " dr" : c.balance < 0 ? " cr" : "   ";
   console.Print(shown);
+  console.Colour(b.ColourText, b.ColourBackground);
+}
+
+void ShowOpenItems(Crcp& c, bool gather) {
+  const lib::CommonBlock& b = lib::Common();
+  auto& console = platform::TheConsole();
+  ShowBalance(c);
   console.Colour(b.ColourFrame, b.ColourBackground);
   for (int row = 19; row <= 22; ++row) {
     console.Locate(row, 1);

@@ -516,6 +516,11 @@ void PostReceipt(Crcp& c) {
   lib::ClearLine(24);
   if (answer.value != "Y") return;
   const PostingOutcome out = WriteReceipt(c, choice);
+  if (out.ledger_written && !c.cash_customer) {
+    // Row 6 shows the balance as the posting left it, not the one read before it.
+    LoadOpenItems(c, false);
+    ShowBalance(c);
+  }
   if (!c.ledger_only && R2(b.Receipt.CashAmount) != 0) {
     if (!out.entry_written) lib::PressSpaceMessage("Transaction didn't post to G/L.", 24, 0);
     if (!out.ledger_written) {
