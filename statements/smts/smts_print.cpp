@@ -38,8 +38,10 @@ void PrintStatements(Run& run) {
   const statements::StatementFormSetup& form = run.form;
   const int width = LineWidth(form);
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  // The printer number stays positive: statements are never a screen report.
+  // The printer number stays positive: statements are never a screen report. A block with no
+  // printer chosen yet (0) takes the first one, or the ready prompt would stand empty.
   b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (b.PrinterType == 0) b.PrinterType = 1;
   int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
   lib::PrinterReady(mode, change, spare, row);
   lib::DirectPrinter& out = lib::TheDirectPrinter();

@@ -265,6 +265,19 @@ TEST_F(SmtsTest, OpenItemStatementsOnBlankFormsGoToLpt1AndBackToMenu) {
   ExpectGolden("open_item_blank.prn", out);
 }
 
+// Not a test: puts the fixture's customer, ledger and code-table files into $SMTS_FIXTURE_DIR,
+// for trying the program by hand (--gtest_also_run_disabled_tests).
+TEST_F(SmtsTest, DISABLED_WriteFixtureDataForATrialRun) {
+  const char* to = std::getenv("SMTS_FIXTURE_DIR");
+  if (to == nullptr) GTEST_SKIP();
+  for (const char* name :
+       {"ARCUSTS", "ARINDEX", "AROVER", "ARBKET", "ARTERM", "ARTYPE", "ARSALREP"}) {
+    std::filesystem::copy_file(dir_.path() / (std::string(name) + ".RND"),
+                               std::filesystem::path(to) / (std::string(name) + ".RND"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 TEST_F(SmtsTest, BalanceForwardStatementsOnPreprintedTearOffForms) {
   Form(stsu::StandardLayout::kHorizontalTearOff, 12);
   // Balance forward to 93.02.02, statement to 93.03.15.
