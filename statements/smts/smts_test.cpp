@@ -291,6 +291,26 @@ TEST_F(SmtsTest, BalanceForwardStatementsOnPreprintedTearOffForms) {
   ExpectGolden("balance_forward_tear_off.prn", out);
 }
 
+TEST_F(SmtsTest, AFullDetailAreaStartsTheNextFormWithItsHeader) {
+  statements::StatementFormSetup form = stsu::StandardForm(
+      stsu::StandardLayout::kBlank, 10, statements::fixtures::FormBuilder().Form(), "Kestovan");
+  form.MaxDetailLines = 2;
+  Form(form);
+  Run(Answers("O") + Printer());
+  EXPECT_EQ(HandedTo(), "MENU");
+  const std::string out = Printed();
+  // ACME's four lines, finance charge and message: three forms of two lines each.
+  EXPECT_NE(out.find("Date-Page:  93.03.15-3"), std::string::npos);
+  EXPECT_EQ(out.find("Date-Page:  93.03.15-4"), std::string::npos);
+  // Every form is the form's length: the statements end on form boundaries.
+  size_t lines = 0;
+  for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines % static_cast<size_t>(form.PhysicalLines), 0u);
+  EXPECT_EQ(lines / static_cast<size_t>(form.PhysicalLines), 4u);  // three of ACME, one of BETA
+}
+
 TEST_F(SmtsTest, FormNotSetUpHandsOverToStsuWithoutWorkFiles) {
   statements::StatementFormSetup form =
       statements::fixtures::FormBuilder().PhysicalLines(501).Form();
