@@ -229,7 +229,8 @@ std::string AskBillTo(Screen& s, int q) {
     } else {
       sel.last_bill_to = code;
     }
-    Confirm(q, (first ? "Start with bill to '" : "Stop with bill to '") + code + "'.");
+    Confirm(q,
+            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
     return choice.exit_key;
   }
 }

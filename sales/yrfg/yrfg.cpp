@@ -63,11 +63,17 @@ void Echo(int q, const std::string& text) {
   lib::ClearLine(lib::kPromptLine);
 }
 void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+// Row 20 lies inside the question frame: written in place, so the frame's right edge stays.
+void PrintInFrame(int16_t column, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Locate(kPickRow, column);
+  console.Print(text);
+}
 void Frame(int16_t column, int inner) {
-  lib::ShowLineAt(kPickRow, column, "[" + std::string(static_cast<size_t>(inner), ' ') + "]");
+  PrintInFrame(column, "[" + std::string(static_cast<size_t>(inner), ' ') + "]");
 }
 void Unframe(int16_t column, int width) {
-  lib::ShowLineAt(kPickRow, column, std::string(static_cast<size_t>(width), ' '));
+  PrintInFrame(column, std::string(static_cast<size_t>(width), ' '));
 }
 
 int16_t AnswerColumn(const Screen& s, int q) {

@@ -70,6 +70,13 @@ class Line {
   std::string text_;
 };
 
+// Row 20 lies inside the question frame: written in place, so the frame's right edge stays.
+void ShowProgress(int column, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Locate(kProgressRow, static_cast<int16_t>(column));
+  console.Print(text);
+}
+
 void PrintAnnualHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   lib::TopOfForm(r.page, r.line);
@@ -163,7 +170,7 @@ void PrintBlocks(Report& r, const YearFigures& f, const customers::CustomerRecor
 
 void PrintCustomerYear(Report& r, const customers::CustomerRecord& c,
                        const posting::SalesHistoryRecord& h) {
-  lib::ShowLineAt(kProgressRow, 47, c.CustomerCode());
+  ShowProgress(47, c.CustomerCode());
   if (h.CustomerCode() != c.CustomerCode() || h.BillToCode() != c.BillToCode()) return;
   YearFigures f;
   bool any = false;
@@ -239,8 +246,8 @@ void PrintAnnualFigures(Run& run) {
   lib::PrinterReady(mode, change, spare, row);
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
-  lib::ClearLine(kProgressRow);
-  lib::ShowLineAt(kProgressRow, 26, "Printing deliver to [      ]");
+  ShowProgress(2, std::string(77, ' '));
+  ShowProgress(26, "Printing deliver to [      ]");
   lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Press <esc> to halt printing."));
   PrintAnnualHeading(r);
 
