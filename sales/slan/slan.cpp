@@ -1,0 +1,570 @@
+// SLAN's start-up, question screen and leaving (see slan.h for the run).
+#include "sales/slan/slan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lib/common.h"
+#include "lib/spdate.h"
+#include "lib/spframe.h"
+#include "lib/sphelp.h"
+#include "lib/spinput.h"
+#include "lib/splookup.h"
+#include "lib/spmessage.h"
+#include "lib/sppick.h"
+#include "lib/spprint.h"
+#include "lib/spwindow.h"
+#include "platform/console.h"
+#include "platform/recovery.h"
+
+namespace slan {
+
+namespace {
+
+constexpr int kQuestions = 11;
+constexpr int16_t kQuestionRow[kQuestions] = {3, 5, 7, 8, 10, 11, 12, 13, 15, 17, 19};
+const std::vector<std::string> kLabels = {"Please specify report type",
+                                          "",
+                                          "Please specify report date",
+                                          "",
+                                          "Please specify bill to code to start",
+                                          "Please specify bill to code to stop",
+                                          "",
+                                          "Please specify territory to be printed",
+                                          "Please specify type to be printed",
+                                          "Please specify salesrep to be printed",
+                                          "Please specify currency code to be printed",
+                                          "",
+                                          "Please specify number of months with no activity",
+                                          "",
+                                          "Please specify sort on yearly or monthly margin",
+                                          "",
+                                          "Please specify if subtotals on bill to code"};
+constexpr int16_t kPickRow = lib::kConfirmLine;
+
+std::string RightTrimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+[[noreturn]] void NotSetUp(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
+  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
+}
+
+void Refuse(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+}
+
+struct Screen {
+  explicit Screen(Run& r) : run(r) {}
+  Run& run;
+  std::vector<int16_t> answer_columns;
+  std::vector<std::string> types, salesreps;
+};
+
+int16_t RowOf(int q) { return kQuestionRow[q - 1]; }
+
+void ShowInFrame(int16_t row, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, 70));
+  console.Colour(lib::Common().ColourText);
+}
+
+void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+
+void Confirm(int q, const std::string& text) {
+  ShowInFrame(RowOf(q), text);
+  lib::ClearLine(lib::kPromptLine);
+}
+
+std::string LabelOf(const Screen& s, int q) {
+  if (q == 10) {
+    switch (s.run.selection.kind) {
+      case ReportKind::kMargin:
+        return std::string("Please specify sort on ") + "yearly or monthly margin";
+      case ReportKind::kComparison:
+        return std::string("Please specify sort on ") + "this year or this month.";
+      case ReportKind::kVolume:
+        return std::string("Please specify sort on ") + "sales or on margin";
+    }
+  }
+  return kLabels[static_cast<size_t>(RowOf(q) - 3)];
+}
+
+void ShowAsked(const Screen& s, int q) { ShowInFrame(RowOf(q), LabelOf(s, q) + "?"); }
+
+int16_t AnswerColumn(const Screen& s, int q) {
+  const auto i = static_cast<size_t>(RowOf(q) - 3);
+  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+}
+
+std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
+                  std::string& value) {
+  int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
+          exit_keys = 1, width = length;
+  std::string key;
+  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
+                  value);
+  return key;
+}
+
+bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+
+std::string AskReportKind(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 1);
+  Hint(std::string("Enter '1' for Margin Analysis, ") +
+       "'2' for Sales Comparison or '3' for Sales Volume");
+  std::string value = std::to_string(static_cast<int>(sel.kind));
+  const std::string key = Field(RowOf(1), AnswerColumn(s, 1), 1, true, false, value);
+  if (IsLeave(key)) return key;
+  if (value == "2") {
+    sel.kind = ReportKind::kComparison;
+    Confirm(1, "Print Sales Comparison Report.");
+  } else if (value == "3") {
+    sel.kind = ReportKind::kVolume;
+    Confirm(1, "Print Sales Volume Report.    ");
+  } else {
+    sel.kind = ReportKind::kMargin;
+    Confirm(1, "Print Margin Analysis Report. ");
+  }
+  return key;
+}
+
+// The accounting date with the day set to the last of its month.
+std::string MonthEndOf(const std::string& date) {
+  if (date.size() < 6) return date;
+  const int yy = std::atoi(date.substr(0, 2).c_str());
+  const int mm = std::atoi(date.substr(2, 2).c_str());
+  if (mm < 1 || mm > 12) return date;
+  static const char kLengths[] = "312831303130313130313031";
+  std::string day(kLengths + 2 * (mm - 1), 2);
+  if (mm == 2 && lib::IsLeapYear(static_cast<int16_t>(yy)) != 0) day = "29";
+  return date.substr(0, 4) + day;
+}
+
+std::string AskReportDate(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 2);
+    int16_t row = RowOf(2), column = AnswerColumn(s, 2), exit_keys = 1, check = lib::kCheckFiscal;
+    std::string key;
+    std::string date =
+        sel.report_date.empty() ? MonthEndOf(lib::Common().AccountingDate) : sel.report_date;
+    lib::InputDate(row, column, exit_keys, check, key, date);
+    if (IsLeave(key)) return key;
+    const int period = lib::Common().EnteredPeriod;
+    if (sel.kind == ReportKind::kComparison && period <= 12) {
+      Refuse(std::string("Do not have last year's information for this ") + "report date");
+      continue;
+    }
+    sel.report_date = date;
+    sel.period = period;
+    Confirm(2, "The report date is " + lib::DottedDate(date) + ".");
+    return key;
+  }
+}
+
+bool IsBillToRecord(Run& run, int record_number) {
+  const int on_file = customers::CustomerRecordsOnFile(run.customers);
+  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
+  const customers::CustomerRecord c = platform::Recover(
+      [&] { return customers::ReadCustomer(run.customers, record_number, on_file); });
+  return c.IsBillTo();
+}
+
+// The first (up) or last (down) bill-to in code order, not below `floor`; "" when none.
+std::string EndBillTo(Run& run, bool up, const std::string& floor) {
+  const lib::CodeField field = CustomerCodeField(run);
+  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
+  for (;;) {
+    const lib::NextKey key = lib::WalkStep(field, up, at);
+    if (!key.from_main && !key.from_list) return "";
+    const std::string code = customers::PadCustomerCode(key.key);
+    if (!up && code < floor) return "";
+    if (IsBillToRecord(run, key.record_number)) return code;
+  }
+}
+
+std::string AskBillTo(Screen& s, int q) {
+  Selection& sel = s.run.selection;
+  const bool first = q == 3;
+  for (;;) {
+    ShowAsked(s, q);
+    Hint(std::string("Clear any entry, press <enter> ") +
+         (first ? "for the first bill to code." : "for the last bill to code."));
+    lib::CodeField field = CustomerCodeField(s.run);
+    field.field_row = RowOf(q);
+    field.field_column = AnswerColumn(s, q);
+    field.name_row = 0;
+    field.data_file = nullptr;
+    lib::CodeChoice choice;
+    if (!first && !RightTrimmed(sel.first_bill_to).empty() && sel.first_typed) {
+      choice.code = RightTrimmed(sel.first_bill_to);
+    }
+    lib::PickRecord(field, choice);
+    if (IsLeave(choice.exit_key)) return choice.exit_key;
+    std::string code = customers::PadCustomerCode(choice.code);
+    const bool typed = !RightTrimmed(code).empty();
+    if (!typed) {
+      code = EndBillTo(s.run, first, first ? std::string() : sel.first_bill_to);
+      if (code.empty()) {
+        Refuse("There is no bill to customer on file.");
+        continue;
+      }
+    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+               (!first && code < sel.first_bill_to)) {
+      Refuse("This is not a bill to customer.");
+      continue;
+    }
+    if (first) {
+      sel.first_bill_to = code;
+      sel.first_typed = typed;
+    } else {
+      sel.last_bill_to = code;
+    }
+    Confirm(q,
+            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+    return choice.exit_key;
+  }
+}
+
+std::string AskTerritory(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 5);
+  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
+  std::string value = sel.territory == kAll ? "" : RightTrimmed(sel.territory);
+  const std::string key = Field(RowOf(5), AnswerColumn(s, 5), 3, true, false, value);
+  if (IsLeave(key)) return key;
+  if (RightTrimmed(value).empty()) {
+    sel.territory = std::string(kAll);
+    Confirm(5, "Print report for all territories.");
+  } else {
+    sel.territory = lib::PadRight(value, 3);
+    Confirm(5, "Print report for territory '" + sel.territory + "'.");
+  }
+  return key;
+}
+
+struct Picked {
+  std::string key;
+  std::string code;
+  std::string name;
+  bool asked = true;
+};
+// A table of one entry is taken without asking and passes the previous key on.
+Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t key_width,
+                     int16_t column, const std::string& current, const std::string& hint,
+                     const std::string& last_key) {
+  Picked p;
+  auto name_of = [&](const std::string& code) {
+    for (const std::string& entry : table) {
+      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      }
+    }
+    return std::string();
+  };
+  if (table.size() == 1) {
+    p.key = last_key;
+    p.asked = false;
+    p.code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+    p.name = name_of(p.code);
+    return p;
+  }
+  ShowAsked(s, q);
+  Hint(hint);
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = kPickRow, field_row = kPickRow, field_column = column,
+          description_column = static_cast<int16_t>(column + key_width + 1), padded = key_width,
+          width = key_width;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(kProgramCode);
+  std::string code = current;
+  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                    padded, width, upper, digits, blank, found, position, key, code);
+  lib::ClearLine(kPickRow);
+  p.key = key;
+  p.code = RightTrimmed(code);
+  p.name = p.code.empty() ? "" : name_of(p.code);
+  return p;
+}
+
+std::string AskCustomerType(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  const Picked p =
+      PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : RightTrimmed(sel.type),
+                    std::string("Clear any entry, press <enter> ") + "for all types.", last_key);
+  if (IsLeave(p.key)) return p.key;
+  sel.type = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  sel.type_name = p.name;
+  Confirm(6, p.code.empty() ? "Print report for all types."
+                            : "Print report for type '" + p.name + "'.");
+  return p.key;
+}
+
+std::string AskSalesrep(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  const Picked p = PickFromTable(
+      s, 7, s.salesreps, 3, 28, sel.salesrep == kAll ? "" : RightTrimmed(sel.salesrep),
+      std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
+  if (IsLeave(p.key)) return p.key;
+  sel.salesrep = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 3);
+  sel.salesrep_name = p.name;
+  if (!p.asked) {
+    Confirm(7, "Print report for salesrep '" + p.name + "'.");
+  } else {
+    Confirm(7, p.code.empty() ? "Print report for all salesreps."
+                              : "Print report for salesrep " + p.code);
+  }
+  return p.key;
+}
+
+std::string AskCurrency(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 8);
+    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
+         "clear entry and press <enter> for all.");
+    std::string value = sel.currency == kAll ? "" : sel.currency;
+    const std::string key = Field(RowOf(8), AnswerColumn(s, 8), 1, true, false, value);
+    if (IsLeave(key)) return key;
+    value = RightTrimmed(value);
+    if (!value.empty() && value != "U" && value != "C") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    sel.currency = value.empty() ? std::string(kAll) : value;
+    Confirm(8, value == "U"   ? "Print report with US funds."
+               : value == "C" ? "Print report with Canadian funds."
+                              : "Print report for all currency codes.");
+    return key;
+  }
+}
+
+std::string AskInactiveMonths(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(s, 9);
+    Hint(std::string("Clear any entry, press <enter> ") + "for all.");
+    std::string value = sel.inactive_months == 0 ? "N" : std::to_string(sel.inactive_months);
+    const std::string key = Field(RowOf(9), AnswerColumn(s, 9), 2, true, false, value);
+    if (IsLeave(key)) return key;
+    const std::string answer = RightTrimmed(value);
+    const bool digits = !answer.empty() && std::all_of(answer.begin(), answer.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+    if (!answer.empty() && answer != "N" && !digits) {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    const int months = digits ? std::atoi(answer.c_str()) : 0;
+    if (months == 0) {
+      sel.inactive_months = 0;
+      sel.inactive_heading.clear();
+      Confirm(9, "Print all active and non active customers.");
+      return key;
+    }
+    if (months >= sel.period) {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    sel.inactive_months = months;
+    const std::string text = std::to_string(months);
+    sel.inactive_heading =
+        months == 1 ? "No Activity In Past Month." : "No Activity In Past " + text + " Months.";
+    Confirm(9, "Print only customers with no activity in the past " + text + " months.");
+    return key;
+  }
+}
+
+std::string AskSortOrder(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 10);
+  const int16_t column = sel.kind == ReportKind::kVolume ? 49 : 53;
+  switch (sel.kind) {
+    case ReportKind::kMargin:
+      Hint(std::string("Enter 'Y' for Yearly, ") + "'M' for Monthly.");
+      break;
+    case ReportKind::kComparison:
+      Hint(std::string("Enter 'Y' for This Year, ") + "'M' for This Month");
+      break;
+    case ReportKind::kVolume:
+      Hint(std::string("Enter 'S' for Sales, ") + "'M' for Margin.");
+      break;
+  }
+  std::string value = sel.sort == 'N' ? "" : std::string(1, sel.sort);
+  const std::string key = Field(RowOf(10), column, 1, true, false, value);
+  if (IsLeave(key)) return key;
+  const char c = value.empty() ? 'N' : value[0];
+  const bool year_or_month = sel.kind != ReportKind::kVolume && (c == 'Y' || c == 'M');
+  const bool sales_or_margin = sel.kind == ReportKind::kVolume && (c == 'S' || c == 'M');
+  sel.sort = year_or_month || sales_or_margin ? c : 'N';
+  std::string text = "Print unsorted report.";
+  if (sel.kind == ReportKind::kMargin && sel.sort != 'N') {
+    text = sel.sort == 'Y' ? "Print report sorted by Yearly Margin."
+                           : "Print report sorted by Monthly Margin.";
+  } else if (sel.kind == ReportKind::kComparison && sel.sort != 'N') {
+    text = sel.sort == 'Y' ? "Print report sorted by This Year."
+                           : "Print report sorted by This Month.";
+  } else if (sel.kind == ReportKind::kVolume && sel.sort != 'N') {
+    text = sel.sort == 'M' ? "Print report sorted by Margin." : "Print report sorted by Sales.";
+  }
+  Confirm(10, text);
+  return key;
+}
+
+std::string AskSubtotals(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(s, 11);
+  Hint(std::string("Enter 'Y' for Yes, ") + "'N' for No.");
+  std::string value = sel.subtotals ? "Y" : "N";
+  const std::string key = Field(RowOf(11), 50, 1, true, false, value);
+  if (IsLeave(key)) return key;
+  sel.subtotals = value == "Y";
+  Confirm(11, sel.subtotals ? "Subtotals on bill to code.   " : "No Subtotals on bill to code.");
+  return key;
+}
+
+std::string Ask(Screen& s, int q, const std::string& last_key) {
+  switch (q) {
+    case 1:
+      return AskReportKind(s);
+    case 2:
+      return AskReportDate(s);
+    case 3:
+    case 4:
+      return AskBillTo(s, q);
+    case 5:
+      return AskTerritory(s);
+    case 6:
+      return AskCustomerType(s, last_key);
+    case 7:
+      return AskSalesrep(s, last_key);
+    case 8:
+      return AskCurrency(s);
+    case 9:
+      return AskInactiveMonths(s);
+    case 10:
+      return AskSortOrder(s);
+    default:
+      return AskSubtotals(s);
+  }
+}
+
+bool AskQuestions(Screen& s) {
+  const lib::CommonBlock& b = lib::Common();
+  for (;;) {
+    int q = 1;
+    std::string key;
+    while (q <= kQuestions) {
+      key = Ask(s, q, key);
+      if (IsLeave(key)) {
+        s.run.leave = true;
+        return false;
+      }
+      if (key == b.KeyUp) {
+        q = std::max(1, q - 1);
+      } else if (key.empty() || key == b.KeyDown) {
+        ++q;
+      } else if (key == b.KeyHome) {
+        q = 1;
+      } else if (key == b.KeyEnd) {
+        q = kQuestions;
+      }
+    }
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
+    lib::ClearLine(lib::kConfirmLine);
+    if (answer == "Y") return true;
+  }
+}
+
+void ReadTables(Screen& s) {
+  Run& run = s.run;
+  lib::DataFile table;
+  customers::OpenCustomerTypeFile(table);
+  run.types = customers::LoadTypeTable(table);
+  table.Close();
+  customers::OpenSalesrepFile(table);
+  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
+  table.Close();
+  if (run.types.empty()) NotSetUp("Customer types are not set up.");
+  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  for (const std::string& text : run.types.PickTexts()) s.types.push_back(lib::PadRight(text, 14));
+  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
+    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
+  }
+  const lib::ParameterFile params = lib::LoadParameterFile();
+  lib::LoadDivisionCount(params, lib::Common());
+  lib::LoadFiscalYears(params, lib::Common());
+  run.years = params.years;
+}
+
+void OpenFiles(Run& run) {
+  customers::OpenCustomerIndex(run.index);
+  run.index_count = lib::ReadIndexEntryCount(run.index);
+  customers::OpenCustomerOverflow(run.overflow);
+  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
+  customers::OpenCustomerFile(run.customers);
+  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  lib::TheReportChannel().OpenOnPort();
+  if (overflow_count > 0) {
+    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
+  }
+}
+
+}  // namespace
+
+[[noreturn]] void LeaveToMenu(const Run& run) {
+  lib::CommonBlock& b = lib::Common();
+  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (!run.leave && b.ScreenReport != 0) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
+  }
+  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
+}
+
+lib::CodeField CustomerCodeField(Run& run) {
+  lib::CodeField field;
+  field.key_width = lib::kCodeKeyWidth;
+  field.main_index = &run.index;
+  field.list = &run.overflow_list;
+  field.main_count = static_cast<int16_t>(run.index_count);
+  field.list_count = static_cast<int16_t>(run.overflow_list.size());
+  field.data_file = &run.customers;
+  field.name_width = 30;
+  field.name_offset = 12;
+  field.program = std::string(kProgramCode);
+  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
+  field.window.headings = {"Ship", "Name", "Bill", ""};
+  field.window.prompt = "Enter customer code";
+  return field;
+}
+
+void SlanMain() {
+  lib::CommonBlock& b = lib::Common();
+  lib::MarkScreenCapableProgram();
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  Run run;
+  Screen s(run);
+  ReadTables(s);
+  OpenFiles(run);
+  lib::DrawQuestionScreen("Customer Sales Analysis", 17, kLabels, s.answer_columns);
+  if (run.customer_count == 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
+    run.leave = true;
+    LeaveToMenu(run);
+  }
+  if (AskQuestions(s)) PrintSalesReport(run);
+  LeaveToMenu(run);
+}
+
+}  // namespace slan

@@ -1,0 +1,481 @@
+// SLAN run in-process over fixture data directories: the question screen, the three reports in
+// SCREEN.REP (golden files), the groups, the page ends on paper, the cancel, the hand-overs; and
+// the customer tests on their own.
+#include "sales/slan/slan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "customers/code_tables_fixture.h"
+#include "customers/customer_fixture.h"
+#include "lib/common.h"
+#include "lib/spframe.h"
+#include "lib/spprint.h"
+#include "lib/spready.h"
+#include "lib/sysparam_fixture.h"
+#include "platform/clock.h"
+#include "platform/host_path.h"
+#include "platform/printer_port.h"
+#include "platform/program_start.h"
+#include "posting/posting_fixture.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace slan {
+namespace {
+
+namespace k = platform::keys;
+namespace cf = customers::fixtures;
+const std::string kEnter = "\r";
+using KeyList = std::vector<std::string>;
+
+KeyList operator+(KeyList a, const KeyList& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A history record with sales and cost per period (index 0 = bucket 1, the prior year).
+std::string History(std::string_view code, std::string_view bill_to,
+                    const std::vector<std::pair<double, double>>& buckets) {
+  posting::SalesHistoryRecord h;
+  h.SetCustomerCode(code);
+  h.SetBillToCode(bill_to);
+  for (int i = 1; i <= 13; ++i) {
+    const auto at = static_cast<size_t>(i - 1);
+    h.SetBucket(i, at < buckets.size() ? buckets[at].first : 0,
+                at < buckets.size() ? buckets[at].second : 0);
+  }
+  return h.Record().bytes();
+}
+
+class SlanTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    platform::InstallClock(&clock_);
+    clock_.Set(9 * 3600);
+    capture_ = std::make_shared<platform::PrinterCapture>();
+    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
+                                    platform::PrinterDestination::Captured(capture_));
+    lib::ResetPrintStateForTests();
+    lib::ResetPrinterReadyForTests();
+    block_ = lib::Common();
+    block_.DataDrive = "K";
+    block_.CompanyName = "Kestovan Test Company";
+    block_.AccountingDate = "930315";
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+    Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+                        .Record(cf::Type("Retail", "1").Record())
+                        .Record(cf::Type("Wholesale", "2").Record())
+                        .Bytes());
+    Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
+                          .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
+                          .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
+                          .Bytes());
+    StandardData();
+  }
+  void TearDown() override {
+    lib::CloseAllFiles();
+    lib::ResetPrinterReadyForTests();
+    lib::ResetPrintStateForTests();
+    platform::ResetPrinterDestinations();
+    platform::InstallClock(nullptr);
+    platform::SetDriveMap(platform::DriveMap{});
+    std::filesystem::current_path(saved_dir_);
+    ScreenTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    dir_.Write(name + ".RND", bytes);
+  }
+
+  // ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH (never shown),
+  // DELTA (sold only last year), ZED (a loss). Report year 93 (fiscal year 2), period 3 = March.
+  void StandardData() {
+    cf::CustomerFileBuilder file;
+    auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
+                       int16_t last, int16_t current, int16_t type, std::string_view rep) {
+      customers::CustomerRecord c = cf::Customer(code, bill_to, name);
+      c.SetSalesRecordLastYear(last);
+      c.SetSalesRecordCurrentYear(current);
+      c.SetTypeNumber(type);
+      c.SetSalesrepCode(rep);
+      c.SetTerritory("A01");
+      c.SetCurrency("U");
+      return c;
+    };
+    const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
+    const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
+    const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
+    const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
+    const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
+    const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
+    const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
+    file.Link(acme, acme1).Link(acme1, acme2);
+    Write("ARCUSTS", file.Bytes());
+    Write("ARINDEX", cf::CustomerIndexBuilder()
+                         .Entry("ACME  ", acme)
+                         .Entry("ACME01", acme1)
+                         .Entry("ACME02", acme2)
+                         .Entry("BETA  ", beta)
+                         .Entry("CASH  ", cash)
+                         .Entry("DELTA ", delta)
+                         .Entry("ZED   ", zed)
+                         .Bytes());
+    Write("AROVER", cf::CustomerIndexBuilder().Bytes());
+    Write("ARSALE93", posting::fixtures::CountedFile(
+                          posting::kSalesHistoryRecordLength,
+                          {History("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
+                           History("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
+                           History("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
+                           History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
+                           History("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
+    Write("ARSALE92",
+          posting::fixtures::CountedFile(
+              posting::kSalesHistoryRecordLength,
+              {History("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
+               History("BETA  ", "BETA  ", {{0, 0}, {500, 0}, {500, 0}}),
+               History("DELTA ", "DELTA ",
+                       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {70, 30}})}));
+  }
+
+  // Answers: kind, date, range, territory, type, salesrep, currency, months, sort, subtotals.
+  static KeyList Answers(const std::string& kind, const std::string& sort, const std::string& sub,
+                         const KeyList& months = {kEnter}) {
+    return KeyList{kind, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter} + months +
+           KeyList{sort, sub, "y"};
+  }
+  static KeyList ToScreen() { return {k::kF9, "o"}; }
+
+  int Run(KeyList keys) {
+    Keys(std::move(keys));
+    lib::FrameSides sides;
+    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
+    struct Forward final : platform::ProgramStarter {
+      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
+      platform::Status StartProgram(std::string_view name,
+                                    const platform::CarriedState& state) override {
+        return to_->StartProgram(name, state);
+      }
+      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
+      platform::RecordingProgramStarter* to_;
+    };
+    sides.starter = std::make_unique<Forward>(recorder_.get());
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const lib::CommonBlock block = block_;
+    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
+                                    platform::ScreenState{}.Serialize()};
+    };
+    lib::ProgramSpec spec;
+    spec.code = std::string(kProgramCode);
+    spec.report_program = true;
+    return lib::RunProgram(spec, SlanMain, std::move(sides));
+  }
+  std::string HandedTo() const {
+    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
+  }
+  lib::CommonBlock HandedBlock() const {
+    auto decoded =
+        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
+    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  }
+  std::string Report() const { return dir_.Read("SCREEN.REP"); }
+  int RunFilesLeft() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+      n += e.path().filename().string().rfind("MS", 0) == 0 ? 1 : 0;
+    }
+    return n;
+  }
+
+  // Compares with golden/<name>; SLAN_UPDATE_GOLDEN=1 writes it instead.
+  static void ExpectGolden(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = std::filesystem::path(SLAN_GOLDEN_DIR) / name;
+    if (std::getenv("SLAN_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+  }
+
+  testing_support::TempDir dir_;
+  platform::SetClock clock_;
+  lib::CommonBlock block_;
+  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
+  std::shared_ptr<platform::PrinterCapture> capture_;
+
+ private:
+  std::filesystem::path saved_dir_;
+};
+
+TEST_F(SlanTest, VolumeBySalesWithSubtotalsGroupsShipTosUnderTheirBillTo) {
+  Run(Answers("3", "S", "Y") + ToScreen());
+  EXPECT_EQ(HandedTo(), "SCRV");
+  EXPECT_EQ(HandedBlock().ReturnKey, "SLAN");
+  EXPECT_GT(HandedBlock().PrinterType, 0);
+  const std::string report = Report();
+  EXPECT_NE(report.find("S a l e s   V o l u m e   A n a l y s i s"), std::string::npos);
+  EXPECT_NE(report.find("S u b t o t a l :"), std::string::npos);
+  EXPECT_EQ(report.find("CASH"), std::string::npos);
+  // BETA (1000.00) before the ACME group (675.00).
+  EXPECT_LT(report.find("BETA   BETA"), report.find("ACME   ACME"));
+  EXPECT_EQ(RunFilesLeft(), 0);
+  ExpectGolden("volume_sales_subtotals.rep", report);
+}
+
+TEST_F(SlanTest, VolumeByMarginUnsortedAndSortedWithoutSubtotals) {
+  Run(Answers("3", "M", "N") + ToScreen());
+  const std::string by_margin = Report();
+  // ZED's loss (margin -20.00, sales 0) is last, its margin % not applicable.
+  EXPECT_GT(by_margin.find("ZED    Zed"), by_margin.find("DELTA  Delta"));
+  EXPECT_NE(by_margin.find("   N.A."), std::string::npos);
+  ExpectGolden("volume_margin.rep", by_margin);
+}
+
+TEST_F(SlanTest, UnsortedVolumeReportIsInCustomerCodeOrder) {
+  Run(Answers("3", "X", "N") + ToScreen());
+  const std::string report = Report();
+  size_t at = 0;
+  for (const char* code : {"ACME   Acme", "ACME01", "ACME02", "BETA   Beta", "DELTA", "ZED"}) {
+    const size_t next = report.find(code, at);
+    ASSERT_NE(next, std::string::npos) << code;
+    at = next;
+  }
+  ExpectGolden("volume_unsorted.rep", report);
+}
+
+TEST_F(SlanTest, MarginAnalysisByMonthShowsMonthAndYearToDate) {
+  Run(Answers("1", "M", "N") + ToScreen());
+  const std::string report = Report();
+  EXPECT_NE(report.find("C u s t o m e r   M a r g i n   A n a l y s i s"), std::string::npos);
+  EXPECT_NE(report.find("  March  "), std::string::npos);
+  // DELTA's last sale was in period 7 of last year (July 92).
+  EXPECT_NE(report.find("Jul 92"), std::string::npos);
+  ExpectGolden("margin_monthly.rep", report);
+}
+
+TEST_F(SlanTest, ComparisonSetsThisYearAgainstLastYear) {
+  Run(Answers("2", "Y", "Y") + ToScreen());
+  const std::string report = Report();
+  EXPECT_NE(report.find("S a l e s   C o m p a r i s o n   A n a l y s i s"), std::string::npos);
+  // BETA: this year 1000.00 against 1000.00 last year: change 0.0.
+  ExpectGolden("comparison_yearly.rep", report);
+}
+
+TEST_F(SlanTest, ComparisonRefusesAReportDateOfLastYear) {
+  block_.AccountingDate = "921215";
+  // The refusal waits for a key on row 24; the date is asked again, and Esc leaves.
+  Run(KeyList{"2", kEnter, " ", k::kF10});
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "SCREEN.REP"));
+}
+
+TEST_F(SlanTest, InactivityWindowKeepsOnlyCustomersWithoutSales) {
+  // 2 months (periods 14, 15): ACME and ACME01 sold; BETA, DELTA and ZED (a cost, no sales)
+  // did not.
+  Run(Answers("3", "S", "N", {"\b", "2", kEnter}) + ToScreen());
+  const std::string report = Report();
+  EXPECT_NE(report.find("N o   A c t i v i t y   I n   P a s t   2   M o n t h s ."),
+            std::string::npos);
+  EXPECT_NE(report.find("BETA   BETA"), std::string::npos);
+  EXPECT_NE(report.find("DELTA  DELTA"), std::string::npos);
+  EXPECT_EQ(report.find("ACME01"), std::string::npos);
+  EXPECT_NE(report.find("ZED    ZED"), std::string::npos);
+  EXPECT_EQ(report.find("ACME   ACME   Acme"), std::string::npos);
+}
+
+TEST_F(SlanTest, EscDuringPrintingPrintsTheCancelLineThenTotals) {
+  Run(Answers("3", "S", "N") + ToScreen() + KeyList{"x", k::kEsc});
+  const std::string report = Report();
+  EXPECT_NE(report.find(std::string(51, ' ') + "-Report Printing Cancelled-"), std::string::npos);
+  EXPECT_NE(report.find("T o t a l :"), std::string::npos);
+  EXPECT_EQ(RunFilesLeft(), 0);
+  ExpectGolden("cancelled.rep", report);
+}
+
+TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
+  // 60 customers with one sale each: a new page once a line brings the count above 57, so page
+  // 1 holds the 9 heading lines and 49 customers.
+  cf::CustomerFileBuilder file;
+  cf::CustomerIndexBuilder index;
+  std::vector<std::string> history;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ";
+    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
+    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
+    c.SetCurrency("U");
+    index.Entry(code, file.Add(c));
+    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
+  }
+  Write("ARCUSTS", file.Bytes());
+  Write("ARINDEX", index.Bytes());
+  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  Run(Answers("3", "X", "N") + KeyList{" "});
+  EXPECT_EQ(HandedTo(), "MENU");
+  const std::string& bytes = capture_->bytes;
+  ASSERT_NE(bytes.find("Page   2"), std::string::npos);
+  size_t at = 0;
+  for (int line = 0; line < 66; ++line) at = bytes.find("\r\n", at) + 2;
+  EXPECT_EQ(bytes.substr(at, 21), "Kestovan Test Company");
+  EXPECT_LT(bytes.find("C49   "), at);
+  EXPECT_GT(bytes.find("C50   "), at);
+  ExpectGolden("paper_pages.rep", bytes);
+}
+
+TEST_F(SlanTest, ManyEntriesSpillRunsAndTheRunsAreRemoved) {
+  cf::CustomerFileBuilder file;
+  cf::CustomerIndexBuilder index;
+  std::vector<std::string> history;
+  for (int i = 1; i <= 1000; ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "C%04d ", i);
+    customers::CustomerRecord c = cf::BillTo(code);
+    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
+    index.Entry(code, file.Add(c));
+    history.push_back(History(code, code, {{0, 0}, {static_cast<double>((i * 37) % 1000), 0}}));
+  }
+  Write("ARCUSTS", file.Bytes());
+  Write("ARINDEX", index.Bytes());
+  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  Run(Answers("3", "S", "N") + ToScreen());
+  const std::string report = Report();
+  // (i * 37) % 1000 is 999 for i = 27 and 0 for i = 1000.
+  EXPECT_LT(report.find("C0027 "), report.find("C1000 "));
+  EXPECT_LT(report.find("C0027 "), report.find("C0001 "));
+  EXPECT_EQ(RunFilesLeft(), 0);
+}
+
+TEST_F(SlanTest, LeaveKeyOnAQuestionReturnsToTheMenuWithoutAReport) {
+  Run({kEnter, k::kF10});
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_EQ(HandedBlock().ReturnKey, "SLAN");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "SCREEN.REP"));
+}
+
+TEST_F(SlanTest, EmptyCodeTablesSendTheUserToTtrp) {
+  Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength).Bytes());
+  Run({" "});
+  EXPECT_EQ(HandedTo(), "TTRP");
+  EXPECT_EQ(HandedBlock().ReturnKey, "MENU");
+  Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+                      .Record(cf::Type("Retail", "1").Record())
+                      .Bytes());
+  Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength).Bytes());
+  Run({" "});
+  EXPECT_EQ(HandedTo(), "TTRP");
+}
+
+TEST_F(SlanTest, EmptyCustomerFileLeavesForTheMenu) {
+  Write("ARCUSTS", cf::CustomerFileBuilder().Bytes());
+  Run({" "});
+  EXPECT_EQ(HandedTo(), "MENU");
+}
+
+// --- the customer tests ---
+
+TEST(SlanFilters, TerritoryPatternTakesAnyCharacterAtEachQuestionMark) {
+  EXPECT_TRUE(PatternMatches("?B?", "ABC"));
+  EXPECT_TRUE(PatternMatches("?B?", "XBZ"));
+  EXPECT_FALSE(PatternMatches("?B?", "ACB"));
+  EXPECT_TRUE(PatternMatches("><", "ACB"));
+}
+
+struct WindowCase {
+  const char* name;
+  int period;
+  int months;
+  int sale_year;    // 1..3, 0 none
+  int sale_period;  // within its year
+  bool middle_record;
+  bool passes;
+};
+
+class InactivityTable : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(InactivityTable, SalesInsideTheWindowFailTheTest) {
+  const WindowCase& w = GetParam();
+  customers::CustomerRecord c = cf::BillTo("ACME  ");
+  c.SetSalesRecordLastYear(2);
+  c.SetSalesRecordCurrentYear(static_cast<int16_t>(w.middle_record ? 2 : 0));
+  c.SetSalesRecordNextYear(2);
+  Selection s;
+  s.period = w.period;
+  s.inactive_months = w.months;
+  const HistoryReader read = [&](int n, int) {
+    posting::SalesHistoryRecord h;
+    for (int i = 1; i <= 13; ++i) h.SetBucket(i, 0, 0);
+    if (n == w.sale_year) h.SetBucket(w.sale_period + 1, 10, 0);
+    return h;
+  };
+  EXPECT_EQ(PassesInactivityTest(c, s, read), w.passes) << w.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InactivityTable,
+    ::testing::Values(
+        WindowCase{"sale in period 3 of last year, window 10..15", 15, 6, 1, 3, true, true},
+        WindowCase{"sale in period 13", 15, 6, 2, 1, true, false},
+        WindowCase{"sale at the window's first period", 15, 6, 1, 10, true, false},
+        WindowCase{"across two year ends, no middle record", 27, 20, 1, 9, false, false},
+        WindowCase{"middle year without record is not tested", 27, 20, 2, 9, false, true},
+        WindowCase{"no months asked", 15, 0, 2, 3, true, true}));
+
+TEST(SlanLastSale, ColumnNamesTheLastPeriodWithSalesOrThePriorYear) {
+  const std::array<lib::FiscalYearRecord, 3> years = [] {
+    std::array<lib::FiscalYearRecord, 3> y;
+    for (int n = 0; n < 3; ++n) y[static_cast<size_t>(n)].SetUp(lib::MonthEndPeriods(92 + n, 1));
+    return y;
+  }();
+  customers::CustomerRecord c = cf::BillTo("ACME  ");
+  c.SetSalesRecordLastYear(2);
+  c.SetSalesRecordCurrentYear(2);
+  Selection s;
+  s.period = 15;
+  int sale_year = 1, sale_period = 7;
+  const HistoryReader read = [&](int n, int) {
+    posting::SalesHistoryRecord h;
+    for (int i = 1; i <= 13; ++i) h.SetBucket(i, 0, 0);
+    if (n == sale_year) h.SetBucket(sale_period + 1, 10, 0);
+    return h;
+  };
+  EXPECT_EQ(FindLastSale(c, s, years, read), "Jul 92");
+  sale_year = 2;
+  sale_period = 2;
+  EXPECT_EQ(FindLastSale(c, s, years, read), "Feb 93");
+  sale_year = 0;
+  EXPECT_EQ(FindLastSale(c, s, years, read), "Prior 92");
+  c.SetSalesRecordLastYear(0);
+  EXPECT_EQ(FindLastSale(c, s, years, read), "Prior 93");
+}
+
+TEST(SlanPercent, TextsOfTheMarginAndChangeColumns) {
+  EXPECT_EQ(PercentText(-20, 0), "   N.A.");
+  EXPECT_EQ(PercentText(50, 200), "   25.0");
+  EXPECT_EQ(PercentText(-100, 100), " -100.0");
+  EXPECT_EQ(PercentText(2000000, 1), ">100000");
+  EXPECT_EQ(PercentText(-200000, 1), " <10000");
+  EXPECT_EQ(YearCodeBefore("93", 1), "92");
+  EXPECT_EQ(YearCodeBefore("93", 2), "91");
+  EXPECT_EQ(YearCodeBefore("00", 1), "99");
+}
+
+}  // namespace
+}  // namespace slan

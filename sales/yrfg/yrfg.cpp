@@ -1,0 +1,418 @@
+// YRFG's start-up, question screen and leaving (see yrfg.h for the run).
+#include "sales/yrfg/yrfg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lib/common.h"
+#include "lib/spframe.h"
+#include "lib/sphelp.h"
+#include "lib/spinput.h"
+#include "lib/splookup.h"
+#include "lib/spmessage.h"
+#include "lib/sppick.h"
+#include "lib/spprint.h"
+#include "lib/spwindow.h"
+#include "platform/console.h"
+#include "platform/recovery.h"
+
+namespace yrfg {
+
+namespace {
+
+constexpr int kQuestions = 8;
+const std::vector<std::string> kLabels = {
+    "Please specify customer to start",           "", "Please specify customer to stop",        "",
+    "Please specify territory to be printed",     "", "Please specify type to be printed",      "",
+    "Please specify term to be printed",          "", "Please specify salesrep to be printed",  "",
+    "Please specify currency code to be printed", "", "Please specify which year to be printed"};
+constexpr int16_t kPickRow = 20;
+
+std::string RightTrimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+[[noreturn]] void NotSetUp(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
+  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
+}
+
+struct Screen {
+  explicit Screen(Run& r) : run(r) {}
+  Run& run;
+  std::vector<int16_t> answer_columns;
+  std::vector<std::string> types, terms, salesreps;
+};
+
+int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
+
+void ShowAt(int16_t row, const std::string& text, size_t width) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, static_cast<int>(width)));
+  console.Colour(lib::Common().ColourText);
+}
+
+void ShowAsked(int q) { ShowAt(RowOf(q), kLabels[static_cast<size_t>(2 * q - 2)] + "?", 74); }
+void Echo(int q, const std::string& text) {
+  ShowAt(RowOf(q), text, 70);
+  lib::ClearLine(lib::kPromptLine);
+}
+void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+// Row 20 lies inside the question frame: written in place, so the frame's right edge stays.
+void PrintInFrame(int16_t column, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Locate(kPickRow, column);
+  console.Print(text);
+}
+void Frame(int16_t column, int inner) {
+  PrintInFrame(column, "[" + std::string(static_cast<size_t>(inner), ' ') + "]");
+}
+void Unframe(int16_t column, int width) {
+  PrintInFrame(column, std::string(static_cast<size_t>(width), ' '));
+}
+
+int16_t AnswerColumn(const Screen& s, int q) {
+  const auto i = static_cast<size_t>(2 * q - 2);
+  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+}
+
+std::string Field(int16_t row, int16_t column, int16_t length, std::string& value) {
+  int16_t max_length = length, up = 1, digits = 0, yes_no = 0, masked = 0, exit_keys = 1,
+          width = length;
+  std::string key;
+  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
+                  value);
+  return key;
+}
+
+bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+
+customers::CustomerRecord ReadAt(Run& run, int record) {
+  const int on_file = customers::CustomerRecordsOnFile(run.customers);
+  if (record < customers::kFirstCustomerRecord || record > on_file + 1) return {};
+  return platform::Recover([&] { return customers::ReadCustomer(run.customers, record, on_file); });
+}
+
+// The first (up) or last (down, not below floor) bill-to in code order; none: "".
+std::string EndBillTo(Run& run, bool up, const std::string& floor, customers::CustomerRecord& c) {
+  const lib::CodeField field = CustomerCodeField(run);
+  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
+  for (;;) {
+    const lib::NextKey key = lib::WalkStep(field, up, at);
+    if (!key.from_main && !key.from_list) return "";
+    const std::string code = customers::PadCustomerCode(key.key);
+    if (!up && code < floor) return "";
+    c = ReadAt(run, key.record_number);
+    if (c.BillToCode() == code) return code;
+  }
+}
+
+std::string AskCustomer(Screen& s, int q) {
+  Selection& sel = s.run.selection;
+  const bool first = q == 1;
+  for (;;) {
+    ShowAsked(q);
+    Hint(std::string("Clear any entry, press <enter> for ") +
+         (first ? "first ship to." : "last bill to."));
+    Frame(25, 30);
+    lib::CodeField field = CustomerCodeField(s.run);
+    field.field_row = kPickRow;
+    field.field_column = 26;
+    field.name_row = kPickRow;
+    field.name_column = 33;
+    lib::CodeChoice choice;
+    if (!first && sel.start_typed) choice.code = RightTrimmed(sel.start_code);
+    lib::PickRecord(field, choice);
+    Unframe(25, 32);
+    if (IsLeave(choice.exit_key)) return choice.exit_key;
+    std::string code = customers::PadCustomerCode(choice.code);
+    customers::CustomerRecord c;
+    const bool typed = !RightTrimmed(code).empty();
+    if (!typed) {
+      code = EndBillTo(s.run, first, first ? std::string() : sel.start_code, c);
+      if (code.empty()) {
+        platform::TheConsole().Bell();
+        lib::PressSpaceMessage("There is no bill to customer on file.", lib::kPromptLine,
+                               lib::Common().ColourMessage);
+        continue;
+      }
+    } else {
+      c = ReadAt(s.run, choice.record_number);
+      if (c.IsDeleted() || c.CustomerCode() != code ||
+          (!first && sel.start_code > c.CustomerCode())) {
+        platform::TheConsole().Bell();
+        continue;
+      }
+    }
+    if (first) {
+      sel.start_code = code;
+      sel.start_typed = typed;
+    } else {
+      sel.stop_code = code;
+    }
+    Echo(q, (first ? "Start with customer '" : "Stop with customer '") +
+                RightTrimmed(c.BillToCode()) + "'.");
+    return choice.exit_key;
+  }
+}
+
+std::string AskTerritory(Screen& s) {
+  Selection& sel = s.run.selection;
+  ShowAsked(3);
+  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
+  std::string value = sel.territory == kAll ? "" : RightTrimmed(sel.territory);
+  const std::string key = Field(RowOf(3), AnswerColumn(s, 3), 3, value);
+  if (IsLeave(key)) return key;
+  if (RightTrimmed(value).empty()) {
+    sel.territory = std::string(kAll);
+    Echo(3, "Print report for all territories.");
+  } else {
+    sel.territory = lib::PadRight(value, 3);
+    Echo(3, "Print report for territory '" + sel.territory + "'.");
+  }
+  return key;
+}
+
+// A pick-list question; a table of one row is taken without asking.
+std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, int16_t key_width,
+                         int16_t frame_column, int inner, int blank_width, std::string& answer,
+                         const std::string& what, const std::string& last_key) {
+  auto name_of = [&](const std::string& code) {
+    for (const std::string& entry : table) {
+      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      }
+    }
+    return std::string();
+  };
+  if (table.size() == 1) {
+    const std::string code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+    answer = lib::PadRight(code, key_width);
+    Echo(q, "Print report for " + what + " '" + name_of(code) + "'.");
+    return last_key;
+  }
+  ShowAsked(q);
+  Hint(std::string("Clear any entry, press <enter> ") + "for all " + what + "s.");
+  Frame(frame_column, inner);
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = kPickRow, field_row = kPickRow,
+          field_column = static_cast<int16_t>(frame_column + 1),
+          description_column = static_cast<int16_t>(frame_column + 2 + key_width),
+          padded = key_width, width = key_width;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(kProgramCode);
+  std::string code = answer == kAll ? "" : RightTrimmed(answer);
+  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                    padded, width, upper, digits, blank, found, position, key, code);
+  Unframe(frame_column, blank_width);
+  if (IsLeave(key)) return key;
+  code = RightTrimmed(code);
+  if (code.empty()) {
+    answer = std::string(kAll);
+    Echo(q, "Print report for all " + what + "s.");
+  } else {
+    answer = lib::PadRight(code, key_width);
+    Echo(q, "Print report for " + what + " '" + name_of(code) + "'.");
+  }
+  return key;
+}
+
+std::string AskCurrency(Screen& s) {
+  Selection& sel = s.run.selection;
+  for (;;) {
+    ShowAsked(7);
+    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
+         "clear entry and press <enter> for all.");
+    std::string value = sel.currency == kAll ? "" : sel.currency;
+    const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 1, value);
+    if (IsLeave(key)) return key;
+    value = RightTrimmed(value);
+    if (!value.empty() && value != "U" && value != "C") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    sel.currency = value.empty() ? std::string(kAll) : value;
+    Echo(7, value == "U"   ? "Print report with US funds."
+            : value == "C" ? "Print report with Canadian funds."
+                           : "Print report for all currency codes.");
+    return key;
+  }
+}
+
+std::string AskFiscalYear(Screen& s) {
+  Run& run = s.run;
+  Selection& sel = run.selection;
+  auto code_of = [&](int y) {
+    return run.years[static_cast<size_t>(y - 1)].CheckedYearCode().value_or("  ");
+  };
+  for (;;) {
+    ShowAsked(8);
+    Hint("Enter 'L'ast year (19" + code_of(1) + "), 'C'urrent year (19" + code_of(2) +
+         "), or 'N'ext year (19" + code_of(3) + ").");
+    std::string value = sel.year == 1 ? "L" : sel.year == 2 ? "C" : sel.year == 3 ? "N" : "";
+    const std::string key = Field(RowOf(8), AnswerColumn(s, 8), 1, value);
+    if (IsLeave(key)) return key;
+    const int y = value == "L" ? 1 : value == "C" ? 2 : value == "N" ? 3 : 0;
+    if (y == 0) {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    run.history.Close();
+    const bool opened = posting::OpenSalesHistory(run.history, run.years, y);
+    if (!opened || run.history.RecordCount() == 0) {
+      platform::TheConsole().Bell();
+      lib::ClearLine(lib::kPromptLine);
+      lib::PressSpaceMessage("There is no posting to 19" + code_of(y) + ".", lib::kPromptLine,
+                             lib::Common().ColourMessage);
+      continue;
+    }
+    sel.year = y;
+    sel.year_code = code_of(y);
+    const char* which = y == 1 ? "last year's" : y == 2 ? "this year's" : "next year's";
+    Echo(8, std::string("Print report with ") + which + " (19" + sel.year_code + ") figures.");
+    return key;
+  }
+}
+
+std::string Ask(Screen& s, int q, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  switch (q) {
+    case 1:
+    case 2:
+      return AskCustomer(s, q);
+    case 3:
+      return AskTerritory(s);
+    case 4:
+      return AskFromTable(s, 4, s.types, 2, 34, 12, 14, sel.type, "type", last_key);
+    case 5:
+      return AskFromTable(s, 5, s.terms, 2, 34, 12, 14, sel.terms, "term", last_key);
+    case 6:
+      return AskFromTable(s, 6, s.salesreps, 3, 27, 25, 27, sel.salesrep, "salesrep", last_key);
+    case 7:
+      return AskCurrency(s);
+    default:
+      return AskFiscalYear(s);
+  }
+}
+
+bool AskQuestions(Screen& s) {
+  const lib::CommonBlock& b = lib::Common();
+  for (;;) {
+    int q = 1;
+    std::string key;
+    while (q <= kQuestions) {
+      key = Ask(s, q, key);
+      if (IsLeave(key)) {
+        s.run.leave = true;
+        return false;
+      }
+      if (key == b.KeyUp) {
+        q = std::max(1, q - 1);
+      } else if (key.empty() || key == b.KeyDown) {
+        ++q;
+      } else if (key == b.KeyHome) {
+        q = 1;
+      } else if (key == b.KeyEnd) {
+        q = kQuestions;
+      }
+    }
+    lib::ClearLine(lib::kConfirmLine);
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
+    lib::ClearLine(lib::kConfirmLine);
+    if (answer == "Y") return true;
+  }
+}
+
+void ReadTables(Screen& s) {
+  lib::DataFile table;
+  customers::OpenTermsFile(table);
+  const customers::TermsTable terms = customers::LoadTermsTable(table);
+  table.Close();
+  customers::OpenCustomerTypeFile(table);
+  const customers::TypeTable types = customers::LoadTypeTable(table);
+  table.Close();
+  customers::OpenSalesrepFile(table);
+  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
+  table.Close();
+  if (terms.empty()) NotSetUp("Customer terms are not set up.");
+  if (types.empty()) NotSetUp("Customer types are not set up.");
+  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  for (const std::string& t : terms.PickTexts()) s.terms.push_back(lib::PadRight(t, 14));
+  for (const std::string& t : types.PickTexts()) s.types.push_back(lib::PadRight(t, 14));
+  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
+    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
+  }
+  const lib::ParameterFile params = lib::LoadParameterFile();
+  lib::LoadDivisionCount(params, lib::Common());
+  s.run.years = params.years;
+}
+
+void OpenFiles(Run& run) {
+  customers::OpenCustomerIndex(run.index);
+  run.index_count = lib::ReadIndexEntryCount(run.index);
+  customers::OpenCustomerOverflow(run.overflow);
+  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
+  customers::OpenCustomerFile(run.customers);
+  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  if (overflow_count > 0) {
+    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
+  }
+  lib::TheReportChannel().OpenOnPort();
+}
+
+[[noreturn]] void Leave(const Run& run) {
+  lib::CommonBlock& b = lib::Common();
+  lib::ClearLine(lib::kPromptLine);
+  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (!run.leave && b.ScreenReport != 0) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
+  }
+  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
+}
+
+}  // namespace
+
+lib::CodeField CustomerCodeField(Run& run) {
+  lib::CodeField field;
+  field.key_width = lib::kCodeKeyWidth;
+  field.main_index = &run.index;
+  field.list = &run.overflow_list;
+  field.main_count = static_cast<int16_t>(run.index_count);
+  field.list_count = static_cast<int16_t>(run.overflow_list.size());
+  field.data_file = &run.customers;
+  field.name_width = 30;
+  field.name_offset = 12;
+  field.program = std::string(kProgramCode);
+  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
+  field.window.headings = {"Ship", "Name", "Bill", ""};
+  field.window.prompt = "Enter customer code";
+  return field;
+}
+
+void YrfgMain() {
+  lib::CommonBlock& b = lib::Common();
+  lib::MarkScreenCapableProgram();
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  Run run;
+  Screen s(run);
+  ReadTables(s);
+  OpenFiles(run);
+  lib::DrawQuestionScreen("Annual Sales Figures", 15, kLabels, s.answer_columns);
+  if (run.customer_count == 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
+    run.leave = true;
+    Leave(run);
+  }
+  if (AskQuestions(s)) PrintAnnualFigures(run);
+  Leave(run);
+}
+
+}  // namespace yrfg

@@ -1,0 +1,340 @@
+// YRFG run in-process over fixture data directories: the question screen, the report in
+// SCREEN.REP and on paper (golden files), the page ends, the cancel, the year refusal and the
+// hand-overs; and the customer test on its own.
+#include "sales/yrfg/yrfg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "customers/code_tables_fixture.h"
+#include "customers/customer_fixture.h"
+#include "lib/common.h"
+#include "lib/spframe.h"
+#include "lib/spprint.h"
+#include "lib/spready.h"
+#include "lib/sysparam_fixture.h"
+#include "platform/clock.h"
+#include "platform/host_path.h"
+#include "platform/printer_port.h"
+#include "platform/program_start.h"
+#include "posting/posting_fixture.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace yrfg {
+namespace {
+
+namespace k = platform::keys;
+namespace cf = customers::fixtures;
+const std::string kEnter = "\r";
+using KeyList = std::vector<std::string>;
+
+KeyList operator+(KeyList a, const KeyList& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A history record with sales and cost per period (index 0 = bucket 1, the prior year).
+std::string History(std::string_view code, std::string_view bill_to,
+                    const std::vector<std::pair<double, double>>& buckets) {
+  posting::SalesHistoryRecord h;
+  h.SetCustomerCode(code);
+  h.SetBillToCode(bill_to);
+  for (int i = 1; i <= 13; ++i) {
+    const auto at = static_cast<size_t>(i - 1);
+    h.SetBucket(i, at < buckets.size() ? buckets[at].first : 0,
+                at < buckets.size() ? buckets[at].second : 0);
+  }
+  return h.Record().bytes();
+}
+
+class YrfgTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    platform::InstallClock(&clock_);
+    clock_.Set(9 * 3600);
+    capture_ = std::make_shared<platform::PrinterCapture>();
+    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
+                                    platform::PrinterDestination::Captured(capture_));
+    lib::ResetPrintStateForTests();
+    lib::ResetPrinterReadyForTests();
+    block_ = lib::Common();
+    block_.DataDrive = "K";
+    block_.CompanyName = "Kestovan Test Company";
+    block_.AccountingDate = "930315";
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+    Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    Write("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
+                        .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
+                        .Record(cf::Terms("Due 15th", 0, 0, 0, 15).Record())
+                        .Bytes());
+    Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+                        .Record(cf::Type("Retail", "1").Record())
+                        .Record(cf::Type("Wholesale", "2").Record())
+                        .Bytes());
+    Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
+                          .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
+                          .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
+                          .Bytes());
+    StandardData();
+  }
+  void TearDown() override {
+    lib::CloseAllFiles();
+    lib::ResetPrinterReadyForTests();
+    lib::ResetPrintStateForTests();
+    platform::ResetPrinterDestinations();
+    platform::InstallClock(nullptr);
+    platform::SetDriveMap(platform::DriveMap{});
+    std::filesystem::current_path(saved_dir_);
+    ScreenTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    dir_.Write(name + ".RND", bytes);
+  }
+
+  // ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH (never shown),
+  // DELTA (sold only last year), ZED (a loss). Report year 93 (fiscal year 2), period 3 = March.
+  void StandardData() {
+    cf::CustomerFileBuilder file;
+    auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
+                       int16_t last, int16_t current, int16_t type, std::string_view rep) {
+      customers::CustomerRecord c = cf::Customer(code, bill_to, name);
+      c.SetSalesRecordLastYear(last);
+      c.SetSalesRecordCurrentYear(current);
+      c.SetTypeNumber(type);
+      c.SetSalesrepCode(rep);
+      c.SetTerritory("A01");
+      c.SetCurrency("U");
+      return c;
+    };
+    const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
+    const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
+    const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
+    const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
+    const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
+    const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
+    const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
+    file.Link(acme, acme1).Link(acme1, acme2);
+    Write("ARCUSTS", file.Bytes());
+    Write("ARINDEX", cf::CustomerIndexBuilder()
+                         .Entry("ACME  ", acme)
+                         .Entry("ACME01", acme1)
+                         .Entry("ACME02", acme2)
+                         .Entry("BETA  ", beta)
+                         .Entry("CASH  ", cash)
+                         .Entry("DELTA ", delta)
+                         .Entry("ZED   ", zed)
+                         .Bytes());
+    Write("AROVER", cf::CustomerIndexBuilder().Bytes());
+    Write("ARSALE93", posting::fixtures::CountedFile(
+                          posting::kSalesHistoryRecordLength,
+                          {History("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
+                           History("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
+                           History("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
+                           History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
+                           History("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
+    Write("ARSALE92",
+          posting::fixtures::CountedFile(
+              posting::kSalesHistoryRecordLength,
+              {History("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
+               History("BETA  ", "BETA  ", {{0, 0}, {500, 0}, {500, 0}}),
+               History("DELTA ", "DELTA ",
+                       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {70, 30}})}));
+  }
+
+  // Every question with its default, the year letter, then "Y".
+  static KeyList Answers(const std::string& year = "C") {
+    return KeyList{kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, year, "y"};
+  }
+  static KeyList ToScreen() { return {k::kF9, "o"}; }
+
+  int Run(KeyList keys) {
+    Keys(std::move(keys));
+    lib::FrameSides sides;
+    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
+    struct Forward final : platform::ProgramStarter {
+      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
+      platform::Status StartProgram(std::string_view name,
+                                    const platform::CarriedState& state) override {
+        return to_->StartProgram(name, state);
+      }
+      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
+      platform::RecordingProgramStarter* to_;
+    };
+    sides.starter = std::make_unique<Forward>(recorder_.get());
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const lib::CommonBlock block = block_;
+    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
+                                    platform::ScreenState{}.Serialize()};
+    };
+    lib::ProgramSpec spec;
+    spec.code = std::string(kProgramCode);
+    spec.report_program = true;
+    return lib::RunProgram(spec, YrfgMain, std::move(sides));
+  }
+  std::string HandedTo() const {
+    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
+  }
+  lib::CommonBlock HandedBlock() const {
+    auto decoded =
+        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
+    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  }
+  std::string Report() const { return dir_.Read("SCREEN.REP"); }
+
+  // Compares with golden/<name>; YRFG_UPDATE_GOLDEN=1 writes it instead.
+  static void ExpectGolden(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = std::filesystem::path(YRFG_GOLDEN_DIR) / name;
+    if (std::getenv("YRFG_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+  }
+
+  testing_support::TempDir dir_;
+  platform::SetClock clock_;
+  lib::CommonBlock block_;
+  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
+  std::shared_ptr<platform::PrinterCapture> capture_;
+
+ private:
+  std::filesystem::path saved_dir_;
+};
+
+TEST_F(YrfgTest, ScreenReportPrintsTwoBlocksPerCustomerAndTheTotals) {
+  Run(Answers() + ToScreen());
+  EXPECT_EQ(HandedTo(), "SCRV");
+  EXPECT_EQ(HandedBlock().ReturnKey, "YRFG");
+  EXPECT_GT(HandedBlock().PrinterType, 0);
+  const std::string report = Report();
+  EXPECT_NE(report.find("Bill to    : ACME   "), std::string::npos);
+  // The ship-to under its own code, its bill-to named.
+  EXPECT_NE(report.find("Deliver to : ACME01"), std::string::npos);
+  EXPECT_EQ(report.find("CASH"), std::string::npos);
+  EXPECT_NE(report.find("TOTAL      : "), std::string::npos);
+  EXPECT_NE(report.find("----- Jan 93 ----- Feb 93"), std::string::npos);
+  ExpectGolden("current_year.rep", report);
+}
+
+TEST_F(YrfgTest, AllZeroYearPrintsNothingButCountsItsPriorYear) {
+  // DELTA: only a prior-year total in the current year's record.
+  Write("ARSALE93",
+        posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength,
+                                       {History("ACME  ", "ACME  ", {{0, 0}, {100, 120}}),
+                                        History("ACME01", "ACME  ", {{0, 0}}),
+                                        History("BETA  ", "BETA  ", {{0, 0}, {0, 0}, {300, 100}}),
+                                        History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
+                                        History("ZED   ", "ZED   ", {{555.55, 222.22}})}));
+  Run(Answers() + ToScreen());
+  const std::string report = Report();
+  EXPECT_EQ(report.find("ZED"), std::string::npos);
+  EXPECT_NE(report.find("555.55"), std::string::npos);  // in the totals' Last Yr Total
+  // ACME's loss shows no percent; BETA's 66.67 % does.
+  EXPECT_NE(report.find("66.67"), std::string::npos);
+  ExpectGolden("zero_year.rep", report);
+}
+
+TEST_F(YrfgTest, EscDuringPrintingPrintsTheCancelLineThenTheTotals) {
+  Run(Answers() + ToScreen() + KeyList{"x", "x", k::kEsc});
+  const std::string report = Report();
+  EXPECT_NE(report.find(std::string(56, ' ') + "- Report Printing Cancelled -"), std::string::npos);
+  EXPECT_NE(report.find("TOTAL      : "), std::string::npos);
+  EXPECT_EQ(report.find("BETA"), std::string::npos);
+  ExpectGolden("cancelled.rep", report);
+}
+
+TEST_F(YrfgTest, YearWithoutPostingsIsAskedAgain) {
+  // Next year (94) has no file: refused, then the current year.
+  Run(KeyList{kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, "N", " ", "C", "y"} +
+      ToScreen());
+  EXPECT_EQ(HandedTo(), "SCRV");
+  EXPECT_NE(Report().find("F i s c a l   1 9 9 3"), std::string::npos);
+}
+
+TEST_F(YrfgTest, PaperReportStartsANewPageBeforeABlockThatWouldPassTheLimit) {
+  cf::CustomerFileBuilder file;
+  cf::CustomerIndexBuilder index;
+  std::vector<std::string> history;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string code = "C0" + std::to_string(i) + "   ";
+    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
+    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
+    index.Entry(code, file.Add(c));
+    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
+  }
+  Write("ARCUSTS", file.Bytes());
+  Write("ARINDEX", index.Bytes());
+  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  Run(Answers() + KeyList{" "});
+  EXPECT_EQ(HandedTo(), "MENU");
+  const std::string& bytes = capture_->bytes;
+  ASSERT_NE(bytes.find("Page   2"), std::string::npos);
+  size_t at = 0;
+  for (int line = 0; line < 66; ++line) at = bytes.find("\r\n", at) + 2;
+  EXPECT_EQ(bytes.substr(at, 21), "Kestovan Test Company");
+  ExpectGolden("paper_pages.rep", bytes);
+}
+
+TEST_F(YrfgTest, LeaveKeyReturnsToTheMenu) {
+  Run({k::kF10});
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_EQ(HandedBlock().ReturnKey, "YRFG");
+}
+
+TEST_F(YrfgTest, EmptyTermsTableSendsTheUserToTtrp) {
+  Write("ARTERM", cf::TableBuilder(customers::kTermsRecordLength).Bytes());
+  Run({" "});
+  EXPECT_EQ(HandedTo(), "TTRP");
+  EXPECT_EQ(HandedBlock().ReturnKey, "MENU");
+}
+
+TEST(YrfgFilter, EveryTestOfTheSelection) {
+  customers::CustomerRecord c = cf::BillTo("ACME  ");
+  c.SetTerritory("ABC");
+  c.SetTypeNumber(2);
+  c.SetTermsNumber(1);
+  c.SetSalesrepCode("JS ");
+  c.SetCurrency("U");
+  Selection s;
+  EXPECT_TRUE(FilterCustomer(c, s));
+  s.territory = "?B?";
+  EXPECT_TRUE(FilterCustomer(c, s));
+  s.territory = "?C?";
+  EXPECT_FALSE(FilterCustomer(c, s));
+  s.territory = std::string(kAll);
+  s.type = "2 ";
+  s.terms = "1 ";
+  s.salesrep = "JS ";
+  s.currency = "U";
+  EXPECT_TRUE(FilterCustomer(c, s));
+  s.currency = "C";
+  EXPECT_FALSE(FilterCustomer(c, s));
+  s.currency = std::string(kAll);
+  s.terms = "2 ";
+  EXPECT_FALSE(FilterCustomer(c, s));
+  c.MarkDeleted();
+  EXPECT_FALSE(FilterCustomer(c, Selection{}));
+}
+
+}  // namespace
+}  // namespace yrfg
