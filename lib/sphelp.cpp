@@ -192,6 +192,13 @@ bool IsLeapYear(int16_t yy) {
   return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
 }
 
+std::string YearOfCode(std::string_view code) {
+  if (code.size() == 2 && code[0] >= '0' && code[0] <= '9' && code[1] >= '0' && code[1] <= '9') {
+    return std::to_string(FullYear(static_cast<int16_t>((code[0] - '0') * 10 + (code[1] - '0'))));
+  }
+  return std::string(code);
+}
+
 int FullYear(int16_t yy) { return yy >= 0 && yy <= 49 ? 2000 + yy : 1900 + yy; }
 
 bool IsLeapYearOfDate(int16_t yy) {

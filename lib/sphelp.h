@@ -69,6 +69,9 @@ bool IsLeapYear(int16_t yy);
 // takes years 11 to 99; 00 to 10 can only come from stored data, which was written in the 2000s,
 // so they count as 2000 to 2010. Values outside 0..99 are taken as 1900 + yy, as the stored rule.
 int FullYear(int16_t yy);
+// A fiscal year's code as a year in a heading: two digits through FullYear ("26" -> "2026"),
+// any other code as it stands.
+std::string YearOfCode(std::string_view code);
 
 // The leap year of a present-day date's two-digit year, through FullYear (00 is 2000: a leap
 // year). For words, weekdays and day counts of present-day dates.

@@ -186,6 +186,13 @@ TEST(Dates, FullYearAndPresentDayLeapYears) {
   for (int16_t yy = 1; yy < 100; ++yy) EXPECT_EQ(IsLeapYearOfDate(yy), IsLeapYear(yy)) << yy;
 }
 
+TEST(Dates, YearOfAFiscalYearCode) {
+  EXPECT_EQ(YearOfCode("26"), "2026");
+  EXPECT_EQ(YearOfCode("93"), "1993");
+  EXPECT_EQ(YearOfCode("A1"), "A1");  // a code that is not a year stays as it is
+  EXPECT_EQ(YearOfCode(""), "");
+}
+
 TEST(Comparison, LargerOfAndSmallerOf) {
   EXPECT_EQ(LargerOf(1, 2), 2);
   EXPECT_EQ(LargerOf(2, 1), 2);

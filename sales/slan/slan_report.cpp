@@ -251,7 +251,7 @@ void PrintHeading(Report& r) {
   lib::PrintTitleLine(title, kWidth, b.CondensedPrint);
   out.Print(lib::DottedDate(s.report_date));
   lib::PrintTitleLine(s.inactive_months > 0 ? s.inactive_heading
-                                            : "Year Ending 19" + r.histories.CodeOf(r.year, r.year),
+                                            : "Year Ending " + lib::YearOfCode(r.histories.CodeOf(r.year, r.year)),
                       kWidth, b.CondensedPrint);
   out.PrintLine();
   const int month = std::atoi(s.report_date.substr(2, 2).c_str());

@@ -253,8 +253,8 @@ std::string AskFiscalYear(Screen& s) {
   };
   for (;;) {
     ShowAsked(8);
-    Hint("Enter 'L'ast year (19" + code_of(1) + "), 'C'urrent year (19" + code_of(2) +
-         "), or 'N'ext year (19" + code_of(3) + ").");
+    Hint("Enter 'L'ast year (" + lib::YearOfCode(code_of(1)) + "), 'C'urrent year (" +
+         lib::YearOfCode(code_of(2)) + "), or 'N'ext year (" + lib::YearOfCode(code_of(3)) + ").");
     std::string value = sel.year == 1 ? "L" : sel.year == 2 ? "C" : sel.year == 3 ? "N" : "";
     const std::string key = Field(RowOf(8), AnswerColumn(s, 8), 1, value);
     if (IsLeave(key)) return key;
@@ -275,7 +275,7 @@ std::string AskFiscalYear(Screen& s) {
     sel.year = y;
     sel.year_code = code_of(y);
     const char* which = y == 1 ? "last year's" : y == 2 ? "this year's" : "next year's";
-    Echo(8, std::string("Print report with ") + which + " (19" + sel.year_code + ") figures.");
+    Echo(8, std::string("Print report with ") + which + " (" + lib::YearOfCode(sel.year_code) + ") figures.");
     return key;
   }
 }

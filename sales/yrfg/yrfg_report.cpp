@@ -86,7 +86,7 @@ void PrintAnnualHeading(Report& r) {
   out.PrintLine();
   out.Print(lib::DottedDate(b.AccountingDate));
   lib::PrintTitleLine("Annual Sales Figures", kWidth, b.CondensedPrint);
-  lib::PrintTitleLine("Fiscal 19" + r.run.selection.year_code, kWidth, b.CondensedPrint);
+  lib::PrintTitleLine("Fiscal " + lib::YearOfCode(r.run.selection.year_code), kWidth, b.CondensedPrint);
   out.PrintLine();
   out.PrintLine();
   r.line = 5;
