@@ -87,6 +87,13 @@ int16_t AnswerColumn(const Screen& s, int q) {
   const size_t i = static_cast<size_t>(2 * q - 2);
   return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 60;
 }
+// The pick box on row 21 stands inside the question frame: written alone, so that the frame's
+// right edge stays.
+void ShowBox(const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Locate(21, 25);
+  console.Print(text);
+}
 void Refuse(const std::string& message) {
   Beep();
   lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
@@ -151,7 +158,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
   ShowLabel(s, q);
   Hint(std::string("Clear any entry, press <enter> ") +
        (division ? "for all divisions." : "for all profit centers."));
-  lib::ShowLineAt(21, 25, "[" + std::string(29, ' ') + "]");
+  ShowBox("[" + std::string(29, ' ') + "]");
   auto count = static_cast<int16_t>(table.size());
   int16_t description_row = 21, description_column = 26, field_row = RowOf(q),
           field_column = AnswerColumn(s, q), padded = 2, width = 2;
@@ -161,7 +168,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
   std::string code = answer == kAll ? "" : answer;
   lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
                     padded, width, upper, digits, blank, found, position, key, code);
-  lib::ShowLineAt(21, 25, std::string(31, ' '));
+  ShowBox(std::string(31, ' '));
   lib::ClearLine(lib::kPromptLine);
   if (IsLeave(key)) return key;
   code = RightTrimmed(code);

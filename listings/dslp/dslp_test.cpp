@@ -345,6 +345,17 @@ TEST_F(DslpTest, OneOfEachAnswersItselfAndUpPassesBackOverThem) {
   EXPECT_EQ(HandedBlock().ReturnKey, "DSLP");
 }
 
+TEST_F(DslpTest, DivisionPickBoxKeepsTheFrameEdge) {
+  WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
+                            .CalendarYears(92, 1)
+                            .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
+                            .Division("02", "Branch", 0.07f, 0.0f, "01", "Sales")
+                            .Bytes());
+  Run(KeyList{k::kF10});
+  EXPECT_EQ(CellAt(21, 79).character, 186);
+  EXPECT_EQ(HandedTo(), "MENU");
+}
+
 TEST_F(DslpTest, FromThePointOfSaleMenuTheReturnKeyIsKept) {
   block_.ReturnKey = "TLDS";
   Run(KeyList{k::kF10});
