@@ -1,0 +1,533 @@
+// DSLP's start-up, question screen and leaving (see dslp.h for the run).
+#include "listings/dslp/dslp.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "customers/customer_file.h"
+#include "lib/common.h"
+#include "lib/spdate.h"
+#include "lib/spframe.h"
+#include "lib/spheap.h"
+#include "lib/sphelp.h"
+#include "lib/spinput.h"
+#include "lib/splookup.h"
+#include "lib/spmessage.h"
+#include "lib/spoption.h"
+#include "lib/sppick.h"
+#include "lib/spprint.h"
+#include "lib/spwindow.h"
+#include "lib/sysparam.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/recovery.h"
+#include "platform/shared_file.h"
+
+namespace dslp {
+
+namespace {
+
+constexpr int kQuestions = 9;
+constexpr int kDivisionLimit = 34;
+constexpr int16_t kLookUpRow = lib::kConfirmLine;
+
+struct LabelText {
+  const char* label;
+  const char* us;  // "@" = none
+};
+constexpr LabelText kLabelTable[17] = {{"Specify bank number", "@"},
+                                       {"", "@"},
+                                       {"Specify which division", "@"},
+                                       {"", "@"},
+                                       {"Specify profit centre", "Specify profit center"},
+                                       {"", "@"},
+                                       {"Specify report start date", "@"},
+                                       {"", "@"},
+                                       {"Specify report end date", "@"},
+                                       {"", "@"},
+                                       {"Specify bill to code to start", "@"},
+                                       {"", "@"},
+                                       {"Specify bill to code to stop", "@"},
+                                       {"", "@"},
+                                       {"Specify report type", "@"},
+                                       {"", "@"},
+                                       {"Specify sort type", "@"}};
+
+std::string RightTrimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct Screen {
+  explicit Screen(Run& r) : run(r) {}
+  Run& run;
+  std::vector<std::string> labels;
+  std::vector<int16_t> answer_columns;
+  std::vector<std::string> profit_centres;
+  float first_main_position = 0, first_list_position = 0;
+};
+
+int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
+void Beep() { platform::TheConsole().Bell(); }
+bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+
+void ShowInFrame(int16_t row, const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, 70));
+  console.Colour(lib::Common().ColourText);
+}
+void ShowLabel(const Screen& s, int q) {
+  ShowInFrame(RowOf(q), s.labels[static_cast<size_t>(2 * q - 2)] + "?");
+}
+void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+int16_t AnswerColumn(const Screen& s, int q) {
+  const size_t i = static_cast<size_t>(2 * q - 2);
+  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 60;
+}
+// The pick box on row 21 stands inside the question frame: written alone, so that the frame's
+// right edge stays.
+void ShowBox(const std::string& text) {
+  auto& console = platform::TheConsole();
+  console.Locate(21, 25);
+  console.Print(text);
+}
+void Refuse(const std::string& message) {
+  Beep();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+}
+
+std::string AskBank(Screen& s, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  const lib::CommonBlock& b = lib::Common();
+  auto take = [&](const std::string& entry) {
+    sel.bank_account = entry.substr(0, 6);
+    sel.bank_name = entry.size() > 7 ? entry.substr(7) : "";
+    ShowInFrame(RowOf(1), "Print cash deposit slip for bank " + sel.bank_name);
+  };
+  if (s.run.banks.size() == 1) {
+    take(s.run.banks[0]);
+    return last_key == b.KeyUp ? b.KeyDown : last_key;
+  }
+  if (s.run.banks.empty()) {
+    // No window over nothing: the question passes with no bank chosen, and the slip is empty.
+    ShowLabel(s, 1);
+    Refuse("No bank account is set up in the special accounts.");
+    return last_key == b.KeyUp ? b.KeyDown : "";
+  }
+  int16_t top = 0, left = 0, count = static_cast<int16_t>(s.run.banks.size()), choice = 1;
+  std::vector<std::string> options = s.run.banks;
+  std::string mode;
+  lib::OptionWindow(top, left, "Select Bank Number", count, options, mode, choice);
+  if (choice >= 1 && choice <= count) take(s.run.banks[static_cast<size_t>(choice - 1)]);
+  return mode;
+}
+
+std::vector<std::string> ProfitCentreList(const std::string& division) {
+  const lib::CommonBlock& b = lib::Common();
+  std::vector<std::string> list;
+  if (division == kAll) return list;
+  bool out_of_order = false;
+  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
+  for (int i = 1; i <= n; ++i) {
+    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
+    if (record.substr(0, 2) != division) continue;
+    const std::string entry = record.substr(39, 31);
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+      return e.substr(0, 2) == entry.substr(0, 2);
+    });
+    if (seen) continue;
+    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
+    list.push_back(entry);
+  }
+  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
+  return list;
+}
+
+std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
+                     bool division, const std::string& last_key) {
+  const std::string one =
+      division ? "Print report for division '" : "Print report for profit center '";
+  if (table.size() == 1) {
+    answer = table[0].substr(0, 2);
+    ShowInFrame(RowOf(q), one + answer + "'.");
+    return last_key;
+  }
+  ShowLabel(s, q);
+  Hint(std::string("Clear any entry, press <enter> ") +
+       (division ? "for all divisions." : "for all profit centers."));
+  ShowBox("[" + std::string(29, ' ') + "]");
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = 21, description_column = 26, field_row = RowOf(q),
+          field_column = AnswerColumn(s, q), padded = 2, width = 2;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(kProgramCode);
+  std::string code = answer == kAll ? "" : answer;
+  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                    padded, width, upper, digits, blank, found, position, key, code);
+  ShowBox(std::string(31, ' '));
+  lib::ClearLine(lib::kPromptLine);
+  if (IsLeave(key)) return key;
+  code = RightTrimmed(code);
+  if (code.empty()) {
+    answer = std::string(kAll);
+    ShowInFrame(RowOf(q), division ? "Print report for all divisions."
+                                   : "Print report for all profit centers.");
+  } else {
+    answer = lib::PadRight(code, 2);
+    ShowInFrame(RowOf(q), one + answer + "'.");
+  }
+  return key;
+}
+
+std::string AskDate(Screen& s, bool start) {
+  Selection& sel = s.run.selection;
+  const int q = start ? 4 : 5;
+  std::string& date = start ? sel.start_date : sel.end_date;
+  std::string value = date.empty() ? lib::Common().AccountingDate : date;
+  for (;;) {
+    ShowLabel(s, q);
+    int16_t row = RowOf(q), column = AnswerColumn(s, q), exit_keys = 1, check = lib::kCheckFiscal;
+    std::string key;
+    lib::InputDate(row, column, exit_keys, check, key, value);
+    if (IsLeave(key)) return key;
+    const int period = lib::Common().EnteredPeriod;
+    if (start && period < 13 && !s.run.year_set_up[0]) {
+      Refuse("Last fiscal year has not been set up.");
+      continue;
+    }
+    if (start && period > 24 && !s.run.year_set_up[2]) {
+      Refuse("Next fiscal year has not been set up.");
+      continue;
+    }
+    if (!start && value < sel.start_date) {
+      Refuse("The stop date may not be before the start date.");
+      continue;
+    }
+    date = value;
+    (start ? sel.start_period : sel.end_period) = period;
+    ShowInFrame(RowOf(q), (start ? "Start on " : "Stop on ") + lib::DottedDate(value) + ".");
+    lib::ClearLine(lib::kPromptLine);
+    return key;
+  }
+}
+
+lib::CodeField CustomerField(Run& run) {
+  lib::CodeField field;
+  field.key_width = lib::kCodeKeyWidth;
+  field.main_index = &run.index;
+  field.list = &run.overflow_list;
+  field.main_count = static_cast<int16_t>(run.index_count);
+  field.list_count = static_cast<int16_t>(run.overflow_list.size());
+  field.data_file = &run.customers;
+  field.name_row = kLookUpRow;
+  field.name_column = 34;
+  field.name_width = 20;
+  field.name_offset = 12;
+  field.program = std::string(kProgramCode);
+  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
+  field.window.headings = {"Ship", "Name", "Bill", ""};
+  field.window.prompt = "Enter customer code";
+  return field;
+}
+
+bool IsBillToRecord(Run& run, int record_number) {
+  const int on_file = customers::CustomerRecordsOnFile(run.customers);
+  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
+  const customers::CustomerRecord c = platform::Recover(
+      [&] { return customers::ReadCustomer(run.customers, record_number, on_file); });
+  return c.IsBillTo();
+}
+
+std::string EndBillTo(Run& run, bool up) {
+  const lib::CodeField field = CustomerField(run);
+  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
+  const int bound = run.index_count + static_cast<int>(run.overflow_list.size()) + 1;
+  for (int step = 0; step < bound; ++step) {
+    const lib::NextKey key = lib::WalkStep(field, up, at);
+    if (!key.from_main && !key.from_list) return "";
+    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
+  }
+  return "";
+}
+
+std::string AskBillTo(Screen& s, bool first) {
+  Selection& sel = s.run.selection;
+  const int q = first ? 6 : 7;
+  for (;;) {
+    ShowLabel(s, q);
+    Hint(std::string("Clear any entry, press <enter> for ") +
+         (first ? "first bill to." : "last bill to."));
+    lib::ShowLineAt(kLookUpRow, 25, "[" + std::string(30, ' ') + "]");
+    lib::CodeField field = CustomerField(s.run);
+    field.field_row = RowOf(q);
+    field.field_column = AnswerColumn(s, q);
+    lib::CodeChoice choice;
+    // The stop question's look-up starts at the first bill-to's place, its field empty.
+    if (!first) {
+      choice.main_position = s.first_main_position;
+      choice.list_position = s.first_list_position;
+    }
+    lib::PickRecord(field, choice);
+    lib::ShowLineAt(kLookUpRow, 25, std::string(32, ' '));
+    lib::ClearLine(lib::kPromptLine);
+    if (IsLeave(choice.exit_key)) return choice.exit_key;
+    std::string code = customers::PadCustomerCode(choice.code);
+    if (RightTrimmed(code).empty()) {
+      code = EndBillTo(s.run, first);
+    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+               (!first && code < sel.first_bill_to)) {
+      Refuse("This is not a bill to customer.");
+      continue;
+    }
+    if (first) {
+      sel.first_bill_to = code;
+      s.first_main_position = std::max(0.0f, choice.main_position - 1);
+      s.first_list_position = std::max(0.0f, choice.list_position - 1);
+    } else {
+      sel.last_bill_to = code;
+    }
+    ShowInFrame(RowOf(q), (first ? "Start with bill to '" : "Stop with bill to '") +
+                              RightTrimmed(code) + "'.");
+    return choice.exit_key;
+  }
+}
+
+std::string AskLetter(Screen& s, int q, const std::string& hint, const std::string& allowed,
+                      std::string& value) {
+  for (;;) {
+    ShowLabel(s, q);
+    Hint(hint);
+    int16_t row = RowOf(q), column = AnswerColumn(s, q), max_length = 1, upper = 1, digits = 0,
+            yes_no = 0, masked = 0, exit_keys = 1, width = 1;
+    std::string key;
+    lib::InputField(row, column, max_length, upper, digits, yes_no, masked, exit_keys, width, key,
+                    value);
+    if (IsLeave(key)) return key;
+    if (value.size() != 1 || allowed.find(value) == std::string::npos) {
+      Beep();
+      continue;
+    }
+    lib::ClearLine(lib::kPromptLine);
+    return key;
+  }
+}
+
+std::string AskSlipKind(Screen& s) {
+  Selection& sel = s.run.selection;
+  std::string value = sel.slip_kind;
+  const std::string key = AskLetter(s, 8, "Enter 'D'etail or 'S'ummary.", "DS", value);
+  if (IsLeave(key)) return key;
+  sel.slip_kind = value;
+  ShowInFrame(RowOf(8),
+              value == "D" ? "Print detail cash deposit slip" : "Print summary cash deposit slip");
+  return key;
+}
+
+std::string AskSortOrder(Screen& s) {
+  Selection& sel = s.run.selection;
+  std::string value = sel.order == SortOrder::kCustomerThenDate ? "C" : "D";
+  const std::string key =
+      AskLetter(s, 9, "Enter 'D'ate then customer or 'C'ustomer then date.", "CD", value);
+  if (IsLeave(key)) return key;
+  sel.order = value == "C" ? SortOrder::kCustomerThenDate : SortOrder::kDateThenCustomer;
+  ShowInFrame(RowOf(9),
+              value == "D" ? "Sort by date then customer." : "Sort by customer then date.");
+  return key;
+}
+
+std::string Ask(Screen& s, int q, const std::string& last_key) {
+  Selection& sel = s.run.selection;
+  switch (q) {
+    case 1:
+      return AskBank(s, last_key);
+    case 2:
+      return PickCode(s, 2, s.run.divisions, sel.division, true, last_key);
+    case 3:
+      s.profit_centres = ProfitCentreList(sel.division);
+      return PickCode(s, 3, s.profit_centres, sel.profit_centre, false, last_key);
+    case 4:
+      return AskDate(s, true);
+    case 5:
+      return AskDate(s, false);
+    case 6:
+      return AskBillTo(s, true);
+    case 7:
+      return AskBillTo(s, false);
+    case 8:
+      return AskSlipKind(s);
+    default:
+      return AskSortOrder(s);
+  }
+}
+
+bool AskQuestions(Screen& s) {
+  const lib::CommonBlock& b = lib::Common();
+  for (;;) {
+    int q = 1;
+    std::string key;
+    while (q <= kQuestions) {
+      key = Ask(s, q, key);
+      if (IsLeave(key)) return false;
+      if (key == b.KeyUp) {
+        q = std::max(1, q - 1);
+      } else if (key.empty() || key == b.KeyDown) {
+        ++q;
+      } else if (key == b.KeyHome) {
+        q = 1;
+      } else if (key == b.KeyEnd) {
+        q = kQuestions;
+      }
+    }
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
+    lib::ClearLine(lib::kConfirmLine);
+    if (answer == "Y") return true;
+  }
+}
+
+void ReadTables(Run& run) {
+  lib::CommonBlock& b = lib::Common();
+  const lib::ParameterFile params = lib::LoadParameterFile();
+  if (!params.empty) {
+    for (int y = 1; y <= 3; ++y)
+      run.year_set_up[static_cast<size_t>(y - 1)] = params.Year(y).IsSetUp();
+  }
+  lib::LoadDivisionList(params, b);
+  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
+  bool out_of_order = false;
+  for (int i = 1; i <= n; ++i) {
+    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
+    const bool seen =
+        std::any_of(run.divisions.begin(), run.divisions.end(),
+                    [&](const std::string& e) { return e.substr(0, 2) == entry.substr(0, 2); });
+    if (seen) continue;
+    if (!run.divisions.empty() && entry.substr(0, 2) < run.divisions.back().substr(0, 2)) {
+      out_of_order = true;
+    }
+    run.divisions.push_back(entry);
+  }
+  if (out_of_order) {
+    lib::HeapSortStrings(1, 2, static_cast<int16_t>(run.divisions.size()), run.divisions);
+  }
+  const std::string country = RightTrimmed(b.CountryCode);
+  run.check_word = country == "U" ? "Check  " : "Cheque ";
+}
+
+void OpenFiles(Run& run) {
+  customers::OpenCustomerIndex(run.index);
+  run.index_count = lib::ReadIndexEntryCount(run.index);
+  customers::OpenCustomerOverflow(run.overflow);
+  run.overflow_count = lib::ReadIndexEntryCount(run.overflow);
+  customers::OpenCustomerFile(run.customers);
+  posting::OpenAccountIndexFile(run.gl_index);
+  run.gl_index_count = lib::ReadIndexEntryCount(run.gl_index);
+  posting::OpenAccountFile(run.gl_accounts);
+  lib::TheReportChannel().OpenOnPort();
+  lib::DataFile special;
+  posting::OpenSpecialAccountFile(special);
+  for (posting::SpecialAccount which :
+       {posting::SpecialAccount::kBankAccount1, posting::SpecialAccount::kBankAccount2,
+        posting::SpecialAccount::kBankAccount3}) {
+    const std::optional<std::string> account = posting::ReadSpecialAccount(special, which);
+    if (!account || RightTrimmed(*account).empty()) continue;
+    const int record =
+        posting::LookUpAccount(run.gl_index, run.gl_index_count, run.gl_accounts, *account);
+    if (record == 0) continue;
+    const posting::AccountRecord found(run.gl_accounts.Read(record));
+    run.banks.push_back(*account + " " + RightTrimmed(found.Description()));
+  }
+  special.Close();
+  if (run.overflow_count > 0) {
+    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, run.overflow_count,
+                           run.overflow_list);
+  }
+}
+
+[[noreturn]] void Leave(Run& run) {
+  lib::CommonBlock& b = lib::Common();
+  run.runs.clear();
+  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (run.printed && b.ScreenReport != 0) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...",
+                  lib::ReturnKeyRule::kKeep);
+  }
+  if (b.ReturnKey == "TLDS" + b.NameSuffix) {
+    lib::HandOver("MENU", "Returning to point of sale reports menu. Please wait ...",
+                  lib::ReturnKeyRule::kKeep);
+  }
+  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...",
+                lib::ReturnKeyRule::kOwnCode);
+}
+
+}  // namespace
+
+SortRunFile::~SortRunFile() {
+  // Runs while a hand-over unwinds: no retry point here.
+  file_.Close();
+  if (!host_path_.empty()) (void)platform::DeleteFile(host_path_);
+}
+
+void SortRunFile::Create() {
+  const int seconds = static_cast<int>(platform::TimeOfDaySeconds());
+  for (int tries = 0; tries < 86400; ++tries) {
+    const std::string t = platform::TimeOfDayText(static_cast<double>((seconds + tries) % 86400));
+    const std::string name = "MS" + t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2);
+    const std::string path = lib::DataFileHostPath(name);
+    std::error_code ignored;
+    // Two runs of one second, or another station's run: the next second's name.
+    if (std::filesystem::exists(path, ignored)) continue;
+    file_.Open(name, kKeyLength);
+    name_ = name;
+    host_path_ = path;
+    return;
+  }
+  platform::Recover([]() -> platform::Status {
+    return platform::MakeError(platform::DosCode::kFileAlreadyExists, "no free sort run name");
+  });
+}
+
+void SortRunFile::Remove() {
+  file_.Close();
+  if (host_path_.empty()) return;
+  const std::string path = host_path_;
+  host_path_.clear();
+  platform::Recover([&]() -> platform::Status {
+    const platform::Status removed = platform::DeleteFile(path);
+    if (removed.ok() || removed.error().code == platform::DosCode::kFileNotFound ||
+        removed.error().IsLockConflict()) {
+      return {};
+    }
+    return removed;
+  });
+}
+
+void DslpMain() {
+  lib::CommonBlock& b = lib::Common();
+  lib::MarkScreenCapableProgram();
+  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  Run run;
+  Screen s(run);
+  for (const LabelText& l : kLabelTable) {
+    s.labels.push_back(
+        RightTrimmed(b.CountryCode) == "U" && std::string_view(l.us) != "@" ? l.us : l.label);
+  }
+  ReadTables(run);
+  OpenFiles(run);
+  run.selection.start_date = b.AccountingDate;
+  run.selection.end_date = b.AccountingDate;
+  run.selection.start_period = run.selection.end_period =
+      lib::FiscalPeriodOfDate(b, b.AccountingDate);
+  lib::DrawQuestionScreen("Cash Deposit Slip", 17, s.labels, s.answer_columns);
+  if (AskQuestions(s)) {
+    PrintDepositSlip(run);
+    run.printed = true;
+  }
+  Leave(run);
+}
+
+}  // namespace dslp
