@@ -247,4 +247,29 @@ std::optional<CustomerCodeWalk::Step> CustomerCodeWalk::Next() {
   return Step{next.key, next.record_number, next.from_main};
 }
 
+lib::CodeField CustomerLookUpField(lib::DataFile& index, const lib::OverflowList& list,
+                                   int64_t index_count, lib::DataFile& customers,
+                                   std::string_view program) {
+  lib::CodeField field;
+  field.key_width = lib::kCodeKeyWidth;
+  field.main_index = &index;
+  field.list = &list;
+  field.main_count = static_cast<int16_t>(index_count);
+  field.list_count = static_cast<int16_t>(list.size());
+  field.data_file = &customers;
+  field.name_width = 30;
+  field.name_offset = static_cast<int16_t>(CustomerRecord::kNamePos - 1);
+  field.program = std::string(program);
+  field.window.first_extra =
+      lib::BrowseColumn{&customers,
+                        static_cast<int16_t>(CustomerRecord::kBillToCodePos - 1),
+                        static_cast<int16_t>(kCustomerCodeWidth),
+                        "",
+                        0,
+                        ""};
+  field.window.headings = {"Ship", "Name", "Bill", ""};
+  field.window.prompt = "Enter customer code";
+  return field;
+}
+
 }  // namespace customers

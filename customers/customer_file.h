@@ -82,6 +82,7 @@
 #include "lib/data_file.h"
 #include "lib/record_view.h"
 #include "lib/spindex.h"
+#include "lib/spscroll.h"
 #include "platform/dos_error.h"
 
 namespace customers {
@@ -485,5 +486,12 @@ class CustomerCodeWalk {
   float index_position_ = 0;
   float list_position_ = 0;
 };
+
+// The customer-code field over the index pair as every program asks for a customer code: six
+// characters, the name beside it, and the browse window with the ship-to code, the name and the
+// bill-to code. The caller places the field and the name and sets what else differs.
+lib::CodeField CustomerLookUpField(lib::DataFile& index, const lib::OverflowList& list,
+                                   int64_t index_count, lib::DataFile& customers,
+                                   std::string_view program = "");
 
 }  // namespace customers

@@ -31,21 +31,12 @@ void CustomerFiles::Open() {
 }
 
 lib::CodeField CustomerFiles::Field(int row, int column, std::string_view prompt) {
-  lib::CodeField field;
-  field.key_width = kKeyWidth;
-  field.main_index = &index;
-  field.list = &list;
-  field.main_count = static_cast<int16_t>(index_count);
-  field.list_count = static_cast<int16_t>(list.size());
+  lib::CodeField field = customers::CustomerLookUpField(index, list, index_count, customers);
   field.field_row = static_cast<int16_t>(row);
   field.field_column = static_cast<int16_t>(column);
   field.name_row = static_cast<int16_t>(row);
   field.name_column = static_cast<int16_t>(column + 7);
-  field.data_file = &customers;
   field.name_width = 23;
-  field.name_offset = 12;
-  field.window.first_extra = lib::BrowseColumn{&customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
   field.window.prompt = std::string(prompt);
   return field;
 }

@@ -117,23 +117,12 @@ struct Picked {
 Picked AskCustomerCode(Inquiry& q) {
   const lib::CommonBlock& b = lib::Common();
   RefreshIndexView(q);
-  lib::CodeField field;
-  field.key_width = kKeyWidth;
-  field.main_index = &q.index;
-  field.list = &q.overflow_list;
-  field.main_count = static_cast<int16_t>(q.index_count);
-  field.list_count = static_cast<int16_t>(q.overflow_list.size());
+  lib::CodeField field = customers::CustomerLookUpField(q.index, q.overflow_list, q.index_count,
+                                                        q.customers, kProgramCode);
   field.field_row = lib::kConfirmLine;
   field.field_column = 31;
   field.name_row = lib::kConfirmLine;
   field.name_column = 40;
-  field.data_file = &q.customers;
-  field.name_width = 30;
-  field.name_offset = 12;
-  field.program = std::string(kProgramCode);
-  field.window.first_extra = lib::BrowseColumn{&q.customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
-  field.window.prompt = "Enter customer code";
   lib::CodeChoice choice;
   choice.code = q.last_code;
   lib::PickRecord(field, choice);

@@ -84,22 +84,12 @@ Prompted AskCode(Maintenance& m, const std::string& prompt, const std::string& t
   RefreshIndexView(m);
   platform::TheConsole().Colour(b.ColourText);
   lib::ShowLineAt(lib::kPromptLine, 13, prompt);
-  lib::CodeField field;
-  field.key_width = kKeyWidth;
-  field.main_index = &m.index;
-  field.list = &m.overflow_list;
-  field.main_count = static_cast<int16_t>(m.index_count);
-  field.list_count = static_cast<int16_t>(m.overflow_list.size());
+  lib::CodeField field = customers::CustomerLookUpField(m.index, m.overflow_list, m.index_count,
+                                                        m.customers, kProgramCode);
   field.field_row = lib::kPromptLine;
   field.field_column = 33;
   field.name_row = lib::kPromptLine;
   field.name_column = 42;
-  field.data_file = &m.customers;
-  field.name_width = 30;
-  field.name_offset = 12;
-  field.program = std::string(kProgramCode);
-  field.window.first_extra = lib::BrowseColumn{&m.customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
   field.window.prompt = title;
   lib::CodeChoice choice;
   choice.code = start;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "customers/customer_file.h"
 #include "lib/common.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -275,7 +276,8 @@ std::string AskFiscalYear(Screen& s) {
     sel.year = y;
     sel.year_code = code_of(y);
     const char* which = y == 1 ? "last year's" : y == 2 ? "this year's" : "next year's";
-    Echo(8, std::string("Print report with ") + which + " (" + lib::YearOfCode(sel.year_code) + ") figures.");
+    Echo(8, std::string("Print report with ") + which + " (" + lib::YearOfCode(sel.year_code) +
+                ") figures.");
     return key;
   }
 }
@@ -381,19 +383,8 @@ void OpenFiles(Run& run) {
 }  // namespace
 
 lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field;
-  field.key_width = lib::kCodeKeyWidth;
-  field.main_index = &run.index;
-  field.list = &run.overflow_list;
-  field.main_count = static_cast<int16_t>(run.index_count);
-  field.list_count = static_cast<int16_t>(run.overflow_list.size());
-  field.data_file = &run.customers;
-  field.name_width = 30;
-  field.name_offset = 12;
-  field.program = std::string(kProgramCode);
-  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
-  field.window.prompt = "Enter customer code";
+  lib::CodeField field = customers::CustomerLookUpField(
+      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
   return field;
 }
 

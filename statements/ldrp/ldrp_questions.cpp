@@ -260,22 +260,13 @@ class Questions {
   }
 
   lib::CodeField BillToField() {
-    lib::CodeField field;
-    field.key_width = lib::kCodeKeyWidth;
-    field.main_index = &run_.index;
-    field.list = &run_.list;
-    field.main_count = static_cast<int16_t>(run_.index_count);
-    field.list_count = static_cast<int16_t>(run_.list.size());
+    lib::CodeField field =
+        customers::CustomerLookUpField(run_.index, run_.list, run_.index_count, run_.customers);
     field.field_row = lib::kConfirmLine;
     field.field_column = 26;
     field.name_row = lib::kConfirmLine;
     field.name_column = 33;
-    field.data_file = &run_.customers;
     field.name_width = 22;
-    field.name_offset = 12;
-    field.window.first_extra = lib::BrowseColumn{&run_.customers, 6, 6, "", 0, ""};
-    field.window.headings = {"Ship", "Name", "Bill", ""};
-    field.window.prompt = "Enter customer code";
     return field;
   }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "customers/customer_file.h"
 #include "lib/common.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -182,19 +183,8 @@ bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
 }
 
 lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field;
-  field.key_width = lib::kCodeKeyWidth;
-  field.main_index = &run.index;
-  field.list = &run.overflow_list;
-  field.main_count = static_cast<int16_t>(run.index_count);
-  field.list_count = static_cast<int16_t>(run.overflow_list.size());
-  field.data_file = &run.customers;
-  field.name_width = 30;
-  field.name_offset = 12;
-  field.program = std::string(kProgramCode);
-  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
-  field.window.prompt = "Enter customer code";
+  lib::CodeField field = customers::CustomerLookUpField(
+      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
   return field;
 }
 
