@@ -21,9 +21,9 @@ void Sort(benchmark::State& state, bool sorted) {
   lib::Common().DataDrive = "K";
   for (auto _ : state) {
     std::mt19937 random(7);
-    sales::SortSpec spec;
-    spec.sorted = sorted;
-    sales::ExternalSort sort(spec);
+    sales::SortSpec sort_spec;
+    sort_spec.sorted = sorted;
+    sales::ExternalSort sort(sort_spec);
     for (int i = 0; i < keys; ++i) {
       sort.Add(sales::ExternalSort::SlanKey(static_cast<double>(random() % 1000000) / 100.0,
                                             i % 30000 + 2, 0));

@@ -31,7 +31,7 @@ struct StartFailure {
 };
 
 struct Frame {
-  ProgramSpec spec;
+  ProgramSpec program_spec;
   platform::ProgramStarter* starter = nullptr;
   bool terminal = false;
 };
@@ -71,7 +71,7 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
   platform::ScreenState screen;
   bool have_screen = false;
   if (carried.ok()) {
-    auto decoded = DecodeCommonBlock(carried->block, frame.spec.form);
+    auto decoded = DecodeCommonBlock(carried->block, frame.program_spec.form);
     if (decoded.ok()) block = std::move(decoded).value();
     have_screen = screen.Parse(carried->screen);
   }
@@ -79,7 +79,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
   if (frame.terminal) {
     const platform::Status started = platform::StartTerminal(have_screen ? &screen : nullptr);
     if (!started.ok()) {
-      throw StartFailure{frame.spec.code + ": cannot take the terminal: " + started.error().detail};
+      throw StartFailure{frame.program_spec.code +
+                         ": cannot take the terminal: " + started.error().detail};
     }
   } else if (have_screen) {
     platform::TheConsole().SetState(screen);
@@ -89,7 +90,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
   auto& console = platform::TheConsole();
   console.Colour(7, 0);
   console.Cls();
-  const std::string first = frame.spec.code + " was started without the suite's common block.";
+  const std::string first =
+      frame.program_spec.code + " was started without the suite's common block.";
   console.Locate(11, 1);
   console.Print(CentredText(first));
   console.Locate(13, 1);
@@ -105,13 +107,15 @@ void Start(const Frame& frame, const FrameSides& sides) {
     platform::Status applied =
         settings.ok() ? ApplySuiteSettings(*settings) : platform::Status(settings.error());
     if (!applied.ok()) {
-      throw StartFailure{frame.spec.code + ": the suite's settings: " + applied.error().detail};
+      throw StartFailure{frame.program_spec.code +
+                         ": the suite's settings: " + applied.error().detail};
     }
   }
   ReceiveCommonBlock(frame, sides);
-  if (frame.spec.check_rights) {
+  if (frame.program_spec.check_rights) {
     std::string result;
-    CheckUserAccess(frame.spec.access_code.empty() ? frame.spec.code : frame.spec.access_code,
+    CheckUserAccess(frame.program_spec.access_code.empty() ? frame.program_spec.code
+                                                           : frame.program_spec.access_code,
                     result);
     if (result == kAccessRefused) {
       CloseAllFiles();
@@ -126,7 +130,7 @@ int RestartSuite(const Frame& frame, std::string& report) {
   const platform::Status started =
       StartWithTerminalLent(frame, [&] { return frame.starter->StartSuiteAfresh(); });
   if (started.ok()) return kExitHandedOver;
-  report = frame.spec.code + ": cannot start KESTOVAN: " + started.error().detail;
+  report = frame.program_spec.code + ": cannot start KESTOVAN: " + started.error().detail;
   try {
     ClearLine(kErrorLine);
     PressSpaceMessage(StartFailureNotice(platform::kSuiteStartProgram, started.error()), kErrorLine,
@@ -152,10 +156,11 @@ int RunInside(const Frame& frame, const FrameSides& sides, const std::function<v
   } catch (const StartFailure& failure) {
     report = failure.text;
   } catch (const platform::ProgramEnded& ended) {
-    report = frame.spec.code + ": " + FatalErrorText(ended.error.Number(), ended.error.line);
+    report =
+        frame.program_spec.code + ": " + FatalErrorText(ended.error.Number(), ended.error.line);
     if (!ended.error.detail.empty()) report += " (" + ended.error.detail + ")";
   } catch (const std::exception& failure) {
-    report = frame.spec.code + ": ended: " + failure.what();
+    report = frame.program_spec.code + ": ended: " + failure.what();
   }
   return kExitFatal;
 }
@@ -277,15 +282,16 @@ void StartUpScreen(StartUpStyle style) {
   console.Colour(block.ColourText);
 }
 
-int RunProgram(const ProgramSpec& spec, const std::function<void()>& main, FrameSides sides) {
+int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& main,
+               FrameSides sides) {
   std::unique_ptr<platform::ProgramStarter> starter =
       sides.starter ? std::move(sides.starter) : platform::MakeExecProgramStarter();
   // First of all, before any file, screen or keyboard operation.
-  ErrorHandler handler(spec.code, sides.pause);
+  ErrorHandler handler(program_spec.code, sides.pause);
   platform::InstallErrorPolicy(&handler);
-  Frame frame{spec, starter.get(), sides.terminal};
+  Frame frame{program_spec, starter.get(), sides.terminal};
   current_frame = &frame;
-  SetProgramForm(spec.form);
+  SetProgramForm(program_spec.form);
 
   std::string report;
   const int status = RunInside(frame, sides, main, report);
@@ -307,9 +313,9 @@ void HandOver(std::string_view code, std::string_view leaving_message, ReturnKey
     console.Locate(kPromptLine, 1);
     console.Print(CentreText(leaving_message));
   }
-  if (rule == ReturnKeyRule::kOwnCode) block.ReturnKey = frame.spec.code + block.NameSuffix;
+  if (rule == ReturnKeyRule::kOwnCode) block.ReturnKey = frame.program_spec.code + block.NameSuffix;
   // The screen-capable marker: the printer type is negative only while a report runs.
-  if (frame.spec.report_program && block.PrinterType < 0) {
+  if (frame.program_spec.report_program && block.PrinterType < 0) {
     block.PrinterType =
         block.PrinterType == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-block.PrinterType);
   }
@@ -334,7 +340,7 @@ void SuiteRestart() {
 
 const std::string& ProgramCode() {
   static const std::string none;
-  return current_frame != nullptr ? current_frame->spec.code : none;
+  return current_frame != nullptr ? current_frame->program_spec.code : none;
 }
 
 std::string ClockStamp(StampDigits digits) {

@@ -116,7 +116,8 @@ inline constexpr int kExitFatal = 1;
 
 // Runs a program inside the frame and returns its exit status (after a real hand-over it does
 // not return at all). main is the program's main routine.
-int RunProgram(const ProgramSpec& spec, const std::function<void()>& main, FrameSides sides = {});
+int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& main,
+               FrameSides sides = {});
 
 // Whether ReturnKey becomes the program's own code + NameSuffix at a hand-over.
 enum class ReturnKeyRule { kOwnCode, kKeep };

@@ -308,9 +308,10 @@ class FrameTest : public testing_support::ScreenTest {
              const platform::ScreenState& screen = {}) {
     carrier_ = platform::CarriedState{EncodeCommonBlock(block, form), screen.Serialize()};
   }
-  int Run(ProgramSpec spec, std::function<void()> main, std::function<void()> at_start = {}) {
+  int Run(ProgramSpec program_spec, std::function<void()> main,
+          std::function<void()> at_start = {}) {
     return RunProgram(
-        spec,
+        program_spec,
         [&] {
           ran_ = true;
           main();
@@ -323,9 +324,9 @@ class FrameTest : public testing_support::ScreenTest {
     return decoded.ok() ? *decoded : CommonBlock{};
   }
   static ProgramSpec Spec(std::string code) {
-    ProgramSpec spec;
-    spec.code = std::move(code);
-    return spec;
+    ProgramSpec program_spec;
+    program_spec.code = std::move(code);
+    return program_spec;
   }
 
   testing_support::TempDir dir_;
@@ -368,9 +369,10 @@ TEST_F(FrameTest, HandOversThatKeepReturnKeyAndTheReportProgramsPrinterType) {
   block_.ReturnKey = "TLBK";
   block_.PrinterType = -3;
   Carry(block_);
-  ProgramSpec spec = Spec("CLST");
-  spec.report_program = true;
-  Run(spec, [] { HandOver("TTRP", "Loading set-up. Please wait ...", ReturnKeyRule::kKeep); });
+  ProgramSpec program_spec = Spec("CLST");
+  program_spec.report_program = true;
+  Run(program_spec,
+      [] { HandOver("TTRP", "Loading set-up. Please wait ...", ReturnKeyRule::kKeep); });
   EXPECT_EQ(recorder_.Last()->target, "TTRP");
   EXPECT_EQ(Handed().ReturnKey, "TLBK");
   EXPECT_EQ(Handed().PrinterType, 3);

@@ -213,11 +213,11 @@ class ListingsTest : public testing_support::ScreenTest {
       return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
                                     platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = code;
-    spec.access_code = access_code;
-    spec.report_program = true;
-    const int status = lib::RunProgram(spec, main, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = code;
+    program_spec.access_code = access_code;
+    program_spec.report_program = true;
+    const int status = lib::RunProgram(program_spec, main, std::move(sides));
     lib::Common().DataDrive = "K";
     return status;
   }

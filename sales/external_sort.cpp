@@ -38,7 +38,7 @@ double ValueAt(std::string_view key, int pos) {
 
 }  // namespace
 
-ExternalSort::ExternalSort(SortSpec spec) : spec_(std::move(spec)) {
+ExternalSort::ExternalSort(SortSpec sort_spec) : spec_(std::move(sort_spec)) {
   table_.assign(kSortTableSize, std::string(static_cast<size_t>(spec_.key_length), '\0'));
 }
 

@@ -55,7 +55,7 @@ enum class MergeEnd {
 
 class ExternalSort {
  public:
-  explicit ExternalSort(SortSpec spec);
+  explicit ExternalSort(SortSpec sort_spec);
   ~ExternalSort();
   ExternalSort(const ExternalSort&) = delete;
   ExternalSort& operator=(const ExternalSort&) = delete;

@@ -117,22 +117,22 @@ TEST_F(ExternalSortTest, MergeComparesValuesRoundedToCents) {
 }
 
 TEST_F(ExternalSortTest, UnsortedPrintKeepsTheGatheringOrderAcrossRuns) {
-  SortSpec spec;
-  spec.sorted = false;
-  ExternalSort sort(spec);
+  SortSpec sort_spec;
+  sort_spec.sorted = false;
+  ExternalSort sort(sort_spec);
   const std::vector<int> order = SortAndPrint(sort, 1700, Scrambled);
   ASSERT_EQ(order.size(), 1700u);
   for (int i = 0; i < 1700; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i + 2);
 }
 
 TEST_F(ExternalSortTest, AscendingTextKeysMergeSmallestFirst) {
-  SortSpec spec;
-  spec.key_length = 8;
-  spec.key_type = SortKeyType::kText;
-  spec.value_start = 1;
-  spec.value_length = 6;
-  spec.direction = SortDirection::kAscending;
-  ExternalSort sort(spec);
+  SortSpec sort_spec;
+  sort_spec.key_length = 8;
+  sort_spec.key_type = SortKeyType::kText;
+  sort_spec.value_start = 1;
+  sort_spec.value_length = 6;
+  sort_spec.direction = SortDirection::kAscending;
+  ExternalSort sort(sort_spec);
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) {
     std::string k = std::to_string(100000 + (i * 389) % 1000) + "xy";

@@ -57,9 +57,9 @@ class SuiteProgramTest : public testing_support::ScreenTest {
   // Runs main as program code with the block (nothing: an empty one, as KESTOVAN starts).
   int Run(const std::string& code, const std::function<void()>& main,
           const std::optional<lib::CommonBlock>& block = HandedBlock()) {
-    lib::ProgramSpec spec;
-    spec.code = code;
-    spec.check_rights = false;
+    lib::ProgramSpec program_spec;
+    program_spec.code = code;
+    program_spec.check_rights = false;
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
@@ -70,7 +70,7 @@ class SuiteProgramTest : public testing_support::ScreenTest {
     sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, {}};
     };
-    return lib::RunProgram(spec, main, std::move(sides));
+    return lib::RunProgram(program_spec, main, std::move(sides));
   }
 
   const platform::RecordingProgramStarter::Start* LastStart() const { return starts_.Last(); }

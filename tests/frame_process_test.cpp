@@ -118,10 +118,10 @@ int RunFailingProgram() {
   sides.receive = [&]() -> platform::Result<platform::CarriedState> {
     return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard), ""};
   };
-  lib::ProgramSpec spec;
-  spec.code = "TRNP";
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TRNP";
   return lib::RunProgram(
-      spec,
+      program_spec,
       [] {
         lib::DataFile file;
         file.Open("NOTHERE", 8, platform::OpenMode::kMustExist);

@@ -229,10 +229,10 @@ class CinqTest : public testing_support::ScreenTest {
     sides.receive = [carried]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{carried, ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = "CINQ";
-    spec.form = lib::BlockForm::kLedgerHandOff;
-    return lib::RunProgram(spec, CinqMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = "CINQ";
+    program_spec.form = lib::BlockForm::kLedgerHandOff;
+    return lib::RunProgram(program_spec, CinqMain, std::move(sides));
   }
   std::string Target() const { return recorder_.Last() == nullptr ? "" : recorder_.Last()->target; }
   lib::CommonBlock Handed() const {

@@ -3,8 +3,8 @@
 #include "lib/spframe.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(cinq::kProgramCode);
-  spec.form = lib::BlockForm::kLedgerHandOff;  // the customer and dates travel to LDRP
-  return lib::RunProgram(spec, cinq::CinqMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(cinq::kProgramCode);
+  program_spec.form = lib::BlockForm::kLedgerHandOff;  // the customer and dates travel to LDRP
+  return lib::RunProgram(program_spec, cinq::CinqMain);
 }

@@ -138,9 +138,9 @@ class CmntTest : public testing_support::ScreenTest {
       return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
                                     platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = "CMNT";
-    const int status = lib::RunProgram(spec, CmntMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = "CMNT";
+    const int status = lib::RunProgram(program_spec, CmntMain, std::move(sides));
     lib::Common().DataDrive = "K";
     return status;
   }

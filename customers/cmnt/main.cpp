@@ -3,7 +3,7 @@
 #include "lib/spframe.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(cmnt::kProgramCode);
-  return lib::RunProgram(spec, cmnt::CmntMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(cmnt::kProgramCode);
+  return lib::RunProgram(program_spec, cmnt::CmntMain);
 }

@@ -3,8 +3,8 @@
 #include "lib/spframe.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "TTRP";
-  spec.report_program = true;
-  return lib::RunProgram(spec, ttrp::TtrpMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TTRP";
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, ttrp::TtrpMain);
 }

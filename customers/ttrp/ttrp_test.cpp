@@ -89,10 +89,10 @@ class TtrpTest : public testing_support::ScreenTest {
     sides.receive = [block]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = "TTRP";
-    spec.report_program = true;
-    status_ = lib::RunProgram(spec, TtrpMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = "TTRP";
+    program_spec.report_program = true;
+    status_ = lib::RunProgram(program_spec, TtrpMain, std::move(sides));
   }
   std::string Target() const {
     return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");

@@ -67,9 +67,9 @@ class HskpTest : public testing_support::ScreenTest {
     sides.receive = [block]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = "HSKP";
-    status_ = lib::RunProgram(spec, HskpMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = "HSKP";
+    status_ = lib::RunProgram(program_spec, HskpMain, std::move(sides));
   }
   std::string Target() const {
     return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");

@@ -3,7 +3,7 @@
 #include "lib/spframe.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "HSKP";
-  return lib::RunProgram(spec, hskp::HskpMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = "HSKP";
+  return lib::RunProgram(program_spec, hskp::HskpMain);
 }

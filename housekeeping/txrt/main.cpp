@@ -3,7 +3,7 @@
 #include "lib/spframe.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "TXRT";
-  return lib::RunProgram(spec, txrt::TxrtMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TXRT";
+  return lib::RunProgram(program_spec, txrt::TxrtMain);
 }

@@ -79,9 +79,9 @@ class TxrtTest : public testing_support::ScreenTest {
     sides.receive = [block]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = "TXRT";
-    lib::RunProgram(spec, TxrtMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = "TXRT";
+    lib::RunProgram(program_spec, TxrtMain, std::move(sides));
   }
   std::string Target() const {
     return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");

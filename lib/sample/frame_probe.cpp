@@ -35,10 +35,10 @@ void ProbeMain() {
 }  // namespace
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = PROBE_CODE;
-  spec.check_rights = false;
+  lib::ProgramSpec program_spec;
+  program_spec.code = PROBE_CODE;
+  program_spec.check_rights = false;
   lib::FrameSides sides;
   sides.terminal = false;
-  return lib::RunProgram(spec, ProbeMain, std::move(sides));
+  return lib::RunProgram(program_spec, ProbeMain, std::move(sides));
 }

@@ -111,8 +111,8 @@ void SampleMain() {
 
 int main() {
   // Asks the rights of CINQ, as SHLB asks with CLST's code: the sample has no row of its own.
-  lib::ProgramSpec spec;
-  spec.code = SAMPLE_CODE;
-  spec.access_code = "CINQ";
-  return lib::RunProgram(spec, SampleMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = SAMPLE_CODE;
+  program_spec.access_code = "CINQ";
+  return lib::RunProgram(program_spec, SampleMain);
 }

@@ -3,8 +3,8 @@
 #include "listings/clst/clst.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(clst::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, clst::ClstMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(clst::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, clst::ClstMain);
 }

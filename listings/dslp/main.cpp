@@ -3,8 +3,8 @@
 #include "listings/dslp/dslp.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(dslp::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, dslp::DslpMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(dslp::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, dslp::DslpMain);
 }

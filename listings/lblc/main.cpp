@@ -3,8 +3,8 @@
 #include "listings/lblc/lblc.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(lblc::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, lblc::LblcMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(lblc::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, lblc::LblcMain);
 }

@@ -132,10 +132,10 @@ class CrcpTest : public testing_support::ScreenTest {
 
   // Runs CRCP with the block; the last hand-over is recorded.
   int RunCrcp() {
-    lib::ProgramSpec spec;
-    spec.code = "CRCP";
-    spec.form = lib::BlockForm::kReceiptHandOff;
-    spec.check_rights = false;
+    lib::ProgramSpec program_spec;
+    program_spec.code = "CRCP";
+    program_spec.form = lib::BlockForm::kReceiptHandOff;
+    program_spec.check_rights = false;
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
@@ -145,7 +145,7 @@ class CrcpTest : public testing_support::ScreenTest {
     sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, {}};
     };
-    return lib::RunProgram(spec, CrcpMain, std::move(sides));
+    return lib::RunProgram(program_spec, CrcpMain, std::move(sides));
   }
   lib::CommonBlock Handed() const {
     EXPECT_NE(starts_.Last(), nullptr);

@@ -3,8 +3,8 @@
 #include "posting/crcp/crcp.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(crcp::kProgramCode);
-  spec.form = lib::BlockForm::kReceiptHandOff;
-  return lib::RunProgram(spec, crcp::CrcpMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(crcp::kProgramCode);
+  program_spec.form = lib::BlockForm::kReceiptHandOff;
+  return lib::RunProgram(program_spec, crcp::CrcpMain);
 }

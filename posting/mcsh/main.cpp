@@ -3,9 +3,9 @@
 #include "posting/mcsh/mcsh.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(mcsh::kProgramCode);
-  spec.form = lib::BlockForm::kReceiptHandOff;
-  spec.check_rights = false;
-  return lib::RunProgram(spec, mcsh::McshMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(mcsh::kProgramCode);
+  program_spec.form = lib::BlockForm::kReceiptHandOff;
+  program_spec.check_rights = false;
+  return lib::RunProgram(program_spec, mcsh::McshMain);
 }

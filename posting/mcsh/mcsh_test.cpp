@@ -152,10 +152,10 @@ class McshTest : public testing_support::ScreenTest {
   }
 
   int RunMcsh() {
-    lib::ProgramSpec spec;
-    spec.code = "MCSH";
-    spec.form = lib::BlockForm::kReceiptHandOff;
-    spec.check_rights = false;
+    lib::ProgramSpec program_spec;
+    program_spec.code = "MCSH";
+    program_spec.form = lib::BlockForm::kReceiptHandOff;
+    program_spec.check_rights = false;
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
@@ -165,7 +165,7 @@ class McshTest : public testing_support::ScreenTest {
     sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, {}};
     };
-    return lib::RunProgram(spec, McshMain, std::move(sides));
+    return lib::RunProgram(program_spec, McshMain, std::move(sides));
   }
   lib::CommonBlock Handed() const {
     EXPECT_NE(starts_.Last(), nullptr);

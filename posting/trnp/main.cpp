@@ -3,7 +3,7 @@
 #include "posting/trnp/trnp.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "TRNP";
-  return lib::RunProgram(spec, [] { posting::trnp::TrnpMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TRNP";
+  return lib::RunProgram(program_spec, [] { posting::trnp::TrnpMain(); });
 }

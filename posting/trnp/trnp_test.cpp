@@ -188,9 +188,9 @@ class TrnpTest : public testing_support::ScreenTest {
   }
 
   int Run() {
-    lib::ProgramSpec spec;
-    spec.code = "TRNP";
-    spec.check_rights = false;
+    lib::ProgramSpec program_spec;
+    program_spec.code = "TRNP";
+    program_spec.check_rights = false;
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
@@ -201,7 +201,7 @@ class TrnpTest : public testing_support::ScreenTest {
       return platform::CarriedState{bytes, {}};
     };
     return lib::RunProgram(
-        spec, [] { TrnpMain(); }, std::move(sides));
+        program_spec, [] { TrnpMain(); }, std::move(sides));
   }
   std::string Target() const {
     return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;

@@ -3,8 +3,8 @@
 #include "sales/scom/scom.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(scom::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, scom::ScomMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(scom::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, scom::ScomMain);
 }

@@ -3,8 +3,8 @@
 #include "sales/slan/slan.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(slan::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, slan::SlanMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(slan::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, slan::SlanMain);
 }

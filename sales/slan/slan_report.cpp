@@ -250,8 +250,9 @@ void PrintHeading(Report& r) {
   }
   lib::PrintTitleLine(title, kWidth, b.CondensedPrint);
   out.Print(lib::DottedDate(s.report_date));
-  lib::PrintTitleLine(s.inactive_months > 0 ? s.inactive_heading
-                                            : "Year Ending " + lib::YearOfCode(r.histories.CodeOf(r.year, r.year)),
+  lib::PrintTitleLine(s.inactive_months > 0
+                          ? s.inactive_heading
+                          : "Year Ending " + lib::YearOfCode(r.histories.CodeOf(r.year, r.year)),
                       kWidth, b.CondensedPrint);
   out.PrintLine();
   const int month = std::atoi(s.report_date.substr(2, 2).c_str());
@@ -466,11 +467,11 @@ void PrintSalesReport(Run& run) {
   };
   r.on_file = customers::CustomerRecordsOnFile(run.customers);
 
-  sales::SortSpec spec;
-  spec.sorted = s.sort != 'N';
-  spec.on_sorting = SortingMessage;
-  spec.after_spill = ReadingField;
-  sales::ExternalSort sort(spec);
+  sales::SortSpec sort_spec;
+  sort_spec.sorted = s.sort != 'N';
+  sort_spec.on_sorting = SortingMessage;
+  sort_spec.after_spill = ReadingField;
+  sales::ExternalSort sort(sort_spec);
 
   // The gathering: every customer in code order; the entry test keeps the bill-to range, so a
   // ship-to is found whatever its own code.

@@ -182,10 +182,10 @@ class SlanTest : public testing_support::ScreenTest {
       return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
                                     platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = std::string(kProgramCode);
-    spec.report_program = true;
-    return lib::RunProgram(spec, SlanMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = std::string(kProgramCode);
+    program_spec.report_program = true;
+    return lib::RunProgram(program_spec, SlanMain, std::move(sides));
   }
   std::string HandedTo() const {
     return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";

@@ -3,8 +3,8 @@
 #include "sales/yrfg/yrfg.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(yrfg::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, yrfg::YrfgMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(yrfg::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, yrfg::YrfgMain);
 }

@@ -136,11 +136,11 @@ void OpenFiles(LedgerRun& run) {
 }  // namespace
 
 lib::ProgramSpec ProgramSpec() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(kProgramCode);
-  spec.form = lib::BlockForm::kLedgerHandOff;
-  spec.report_program = true;
-  return spec;
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(kProgramCode);
+  program_spec.form = lib::BlockForm::kLedgerHandOff;
+  program_spec.report_program = true;
+  return program_spec;
 }
 
 std::string DateLimitLabel(const Selection& s) {

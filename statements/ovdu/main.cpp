@@ -3,8 +3,8 @@
 #include "statements/ovdu/ovdu.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(ovdu::kProgramCode);
-  spec.report_program = true;
-  return lib::RunProgram(spec, ovdu::OvduMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(ovdu::kProgramCode);
+  program_spec.report_program = true;
+  return lib::RunProgram(program_spec, ovdu::OvduMain);
 }

@@ -3,7 +3,7 @@
 #include "statements/smts/smts.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(smts::kProgramCode);
-  return lib::RunProgram(spec, smts::SmtsMain);
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(smts::kProgramCode);
+  return lib::RunProgram(program_spec, smts::SmtsMain);
 }

@@ -202,9 +202,9 @@ class SmtsTest : public testing_support::ScreenTest {
       return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
                                     platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec spec;
-    spec.code = std::string(kProgramCode);
-    return lib::RunProgram(spec, SmtsMain, std::move(sides));
+    lib::ProgramSpec program_spec;
+    program_spec.code = std::string(kProgramCode);
+    return lib::RunProgram(program_spec, SmtsMain, std::move(sides));
   }
   std::string HandedTo() const {
     return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";

@@ -3,7 +3,7 @@
 #include "statements/stsu/stsu.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = std::string(stsu::kProgramCode);
-  return lib::RunProgram(spec, [] { stsu::StsuMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = std::string(stsu::kProgramCode);
+  return lib::RunProgram(program_spec, [] { stsu::StsuMain(); });
 }

@@ -98,9 +98,9 @@ class StsuTest : public testing_support::ScreenTest {
 
   // Runs STSU with the block; the keys must be queued first.
   int Run(const lib::CommonBlock& block = HandedBlock(), bool check_rights = false) {
-    lib::ProgramSpec spec;
-    spec.code = "STSU";
-    spec.check_rights = check_rights;
+    lib::ProgramSpec program_spec;
+    program_spec.code = "STSU";
+    program_spec.check_rights = check_rights;
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
@@ -111,7 +111,7 @@ class StsuTest : public testing_support::ScreenTest {
       return platform::CarriedState{bytes, {}};
     };
     return lib::RunProgram(
-        spec, [] { stsu::StsuMain(); }, std::move(sides));
+        program_spec, [] { stsu::StsuMain(); }, std::move(sides));
   }
 
   // Keeps a picture of the screen before each key.

@@ -3,8 +3,8 @@
 #include "suite/drix.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "DRIX";
-  spec.check_rights = false;  // no row of the rights table: every level may use it
-  return lib::RunProgram(spec, [] { suite::DrixMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "DRIX";
+  program_spec.check_rights = false;  // no row of the rights table: every level may use it
+  return lib::RunProgram(program_spec, [] { suite::DrixMain(); });
 }

@@ -21,14 +21,14 @@ platform::Result<platform::CarriedState> FreshStart() {
 }  // namespace
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "KESTOVAN";
-  spec.check_rights = false;  // the level is what KESTOVAN sets up
+  lib::ProgramSpec program_spec;
+  program_spec.code = "KESTOVAN";
+  program_spec.check_rights = false;  // the level is what KESTOVAN sets up
   lib::FrameSides sides;
   sides.receive = FreshStart;
   suite::KestovanOutcome outcome = suite::KestovanOutcome::kHandedOver;
   const int status = lib::RunProgram(
-      spec,
+      program_spec,
       [&] {
         // The frame has read and applied the settings already; a bad file never gets here.
         auto settings = lib::SuiteSettings::Load();

@@ -3,8 +3,8 @@
 #include "suite/menu.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "MENU";
-  spec.check_rights = false;  // no row of the rights table: every level may use it
-  return lib::RunProgram(spec, [] { suite::MenuMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "MENU";
+  program_spec.check_rights = false;  // no row of the rights table: every level may use it
+  return lib::RunProgram(program_spec, [] { suite::MenuMain(); });
 }

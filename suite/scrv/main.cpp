@@ -3,8 +3,8 @@
 #include "suite/scrv.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "SCRV";
-  spec.check_rights = false;  // no row of the rights table: every level may use it
-  return lib::RunProgram(spec, [] { suite::ScrvMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "SCRV";
+  program_spec.check_rights = false;  // no row of the rights table: every level may use it
+  return lib::RunProgram(program_spec, [] { suite::ScrvMain(); });
 }

@@ -3,8 +3,8 @@
 #include "suite/tlbk.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "TLBK";
-  spec.check_rights = false;  // no row of the rights table: every level may use it
-  return lib::RunProgram(spec, [] { suite::TlbkMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TLBK";
+  program_spec.check_rights = false;  // no row of the rights table: every level may use it
+  return lib::RunProgram(program_spec, [] { suite::TlbkMain(); });
 }

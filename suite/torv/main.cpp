@@ -3,8 +3,8 @@
 #include "suite/torv.h"
 
 int main() {
-  lib::ProgramSpec spec;
-  spec.code = "TORV";
-  spec.check_rights = false;  // no row of the rights table: every level may use it
-  return lib::RunProgram(spec, [] { suite::TorvMain(); });
+  lib::ProgramSpec program_spec;
+  program_spec.code = "TORV";
+  program_spec.check_rights = false;  // no row of the rights table: every level may use it
+  return lib::RunProgram(program_spec, [] { suite::TorvMain(); });
 }
