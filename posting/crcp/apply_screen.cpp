@@ -319,8 +319,12 @@ void ApplyScreen(Crcp& c) {
   const int s = c.sign;
   std::vector<bool> fresh(c.lines.size(), false);
   std::vector<double> previous_cash_of(c.lines.size(), 0), previous_credit_of(c.lines.size(), 0);
+  // With no amount typed ("Select manually" left empty, or "Pay all invoices", which asks none)
+  // the amount is what the lines apply: a "Pay all" line changed by hand must not leave cash
+  // that was never received to become a finance charge or an overpayment, and unbalance the G/L.
+  const bool amount_from_lines = manual || b.Receipt.ApplyMethod == "P";
   auto recompute = [&] {
-    if (manual && !c.amount_typed) {
+    if (amount_from_lines && !c.amount_typed) {
       double sum = 0;
       for (const OpenItemLine& l : c.lines) sum = R2(sum + l.CashApplied());
       b.Receipt.CashAmount = sum;

@@ -239,6 +239,29 @@ TEST_F(CrcpScreenTest, ApplyGridChecksShowTheirMessageAndKeepTheField) {
   }
 }
 
+// "Pay all invoices" asks no amount: the amount is what the lines apply, also after a line was
+// changed by hand, so no cash that was never received becomes an overpayment.
+TEST_F(CrcpScreenTest, PayAllAmountFollowsTheLinesChangedByHand) {
+  Customer("ACME");
+  Receipt("1", "1", "555");
+  Keys({k::kDown, k::kEnter});  // line 2, invoice 200 as it stands
+  Field("40");                  // cash 40.00 of the 50.00
+  Keys({k::kEnter});            // discount 0
+  Keys({k::kF10});              // nothing left over: no finance charge, no overpayment
+  PostAndLeave();
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_LT(Saw(24, "Finance charge:"), 0);
+  const Ledger l = ReadLedger();
+  ASSERT_EQ(l.count, 8);
+  for (const LedgerRecord& r : l.chain) EXPECT_NE(r.TransactionType(), posting::kOverpayment);
+  EXPECT_DOUBLE_EQ(l.balance, 10.0);
+  EXPECT_DOUBLE_EQ(l.chain[5].Amount(), -40.0);
+  const auto gl = ReadGl();
+  EXPECT_DOUBLE_EQ(Sum(gl), 0.0);
+  EXPECT_DOUBLE_EQ(gl[0].amount, -110.0);  // the receivable: 108.00 cash + 2.00 discount
+}
+
 TEST_F(CrcpScreenTest, DateOnOrBeforeTheClosingDateIsRefused) {
   struct Case {
     std::string flag, closed;
