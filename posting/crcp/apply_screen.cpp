@@ -319,8 +319,12 @@ void ApplyScreen(Crcp& c) {
   const int s = c.sign;
   std::vector<bool> fresh(c.lines.size(), false);
   std::vector<double> previous_cash_of(c.lines.size(), 0), previous_credit_of(c.lines.size(), 0);
+  // With no amount typed ("Select manually" left empty, or "Pay all invoices", which asks none)
+  // the amount is what the lines apply: a "Pay all" line changed by hand must not leave cash
+  // that was never received to become a finance charge or an overpayment, and unbalance the G/L.
+  const bool amount_from_lines = manual || b.Receipt.ApplyMethod == "P";
   auto recompute = [&] {
-    if (manual && !c.amount_typed) {
+    if (amount_from_lines && !c.amount_typed) {
       double sum = 0;
       for (const OpenItemLine& l : c.lines) sum = R2(sum + l.CashApplied());
       b.Receipt.CashAmount = sum;
@@ -508,15 +512,17 @@ void ApplyScreen(Crcp& c) {
     }
     ShowLine(c, cur, row);
 
-    // Fields 6, 8 and 9, then the computed new balance.
+    // Fields 6, 8 and 9, then the computed new balance. A field whose check fails stays open:
+    // the loop comes back to the same field, never to the cash of a discount or credit refused.
     bool restart = false;
+    int field = 6;
     for (;;) {
       const Totals t = ComputeTotals(c);
       const double open = line.OpenBalance();
       const bool is_fresh = fresh[static_cast<size_t>(cur)];
       // Field 6: cash.
       const bool cash_asked = !line.IsCredit() || (reversal && IsDepositOrOverpayment(line));
-      if (cash_asked) {
+      if (field == 6 && cash_asked) {
         double def = line.CashApplied();
         if (is_fresh && line.IsCredit()) {
           def = std::min(t.remaining_cash, open);
@@ -540,26 +546,31 @@ void ApplyScreen(Crcp& c) {
         }
         line.SetCashApplied(v);
       }
+      if (field == 6) field = 8;
       // Field 8: discount.
-      if (!line.IsCredit() && R2(line.CashApplied()) != R2(open)) {
-        double def = line.DiscountTaken();
-        if (R2(line.CashApplied()) == R2(open - line.DiscountAvailable()))
-          def = line.DiscountAvailable();
-        else if (is_fresh)
-          def = 0;
-        const FieldAnswer d = AskField(row, 51, 8, false, true, lib::DoubleToText(def, 12));
-        const double v = R2(lib::ReadNumber(d.value));
-        const double limit = reversal ? line.FirstAmount() : open;
-        if (v != 0 && R2(v + line.CashApplied()) > limit) {
-          lib::PressSpaceMessage("Exceed balance.", 24, 0);
-          continue;
+      if (field == 8) {
+        if (!line.IsCredit() && R2(line.CashApplied()) != R2(open)) {
+          double def = line.DiscountTaken();
+          if (R2(line.CashApplied()) == R2(open - line.DiscountAvailable()))
+            def = line.DiscountAvailable();
+          else if (is_fresh)
+            def = 0;
+          const FieldAnswer d = AskField(row, 51, 8, false, true, lib::DoubleToText(def, 12));
+          const double v = R2(lib::ReadNumber(d.value));
+          const double limit = reversal ? line.FirstAmount() : open;
+          if (v != 0 && R2(v + line.CashApplied()) > limit) {
+            lib::PressSpaceMessage("Exceed balance.", 24, 0);
+            continue;
+          }
+          line.SetDiscountTaken(v);
+        } else if (!line.IsCredit()) {
+          line.SetDiscountTaken(0);
         }
-        line.SetDiscountTaken(v);
-      } else if (!line.IsCredit()) {
-        line.SetDiscountTaken(0);
+        field = 9;
       }
       // Field 9: credit.
       const Totals t2 = ComputeTotals(c);
+      field = 9;
       const bool credit_asked =
           !reversal && R2(open) != R2(line.CashApplied() + line.DiscountTaken()) &&
           (line.IsCredit() || R2(t2.remaining_credit + line.CreditApplied()) > 0);

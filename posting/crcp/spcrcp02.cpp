@@ -36,7 +36,15 @@ void DrawCashReceiptFrame(std::string& cheque_caption, std::string& entry_row,
     entry_row += std::string(static_cast<size_t>(w), ' ') + First(b.Frame2Vertical);
 
   if (mode == 0) {
-    if (clear) console.Cls();
+    if (clear) {
+      console.Cls();
+    } else {
+      // Back from MCSH the screen is kept, but row 1 still holds the start-up's "Reading data
+      // from files..." where the bars below leave columns 1, 43, 55, 79 and 80 untouched.
+      console.Colour(b.ColourText, b.ColourBackground);
+      console.Locate(1, 1);
+      console.Print(std::string(platform::kScreenColumns, ' '));
+    }
     console.Colour(b.ColourHighlight1, b.ColourHighlight2);
     console.Locate(1, 2);
     console.Print(std::string(41, ' '));
