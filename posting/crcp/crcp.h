@@ -43,6 +43,7 @@ struct PostingChoice {
 
 // What one posting wrote.
 struct PostingOutcome {
+  std::string refusal;  // why nothing was written, shown after the locks are released
   bool ledger_written = false;
   bool entry_written = false;
   double batch_sum = 0;

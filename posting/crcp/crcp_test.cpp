@@ -60,6 +60,22 @@ TEST_F(CrcpTest, PayAllAppliesCreditDiscountAndCashAndPostsBalancedBatch) {
   EXPECT_TRUE(WorkFiles().empty());
 }
 
+TEST_F(CrcpTest, AGlBatchThatCannotBeWrittenLeavesTheLedgerUntouched) {
+  Customer("ACME");
+  Receipt("1", "1", "555");
+  Keys({k::kF10});  // leave the grid
+  // Post; then the refusal and the two "didn't post" notices; then leave.
+  Keys({"Y", " ", " ", " ", k::kF10});
+  // The balances of the accounts are gone: the batch writer would refuse every line's period.
+  Write("GLBUDGET", "");
+  const Ledger before = ReadLedger();
+  EXPECT_EQ(RunCrcp(), lib::kExitHandedOver);
+  const Ledger after = ReadLedger();
+  EXPECT_EQ(after.count, before.count);
+  EXPECT_DOUBLE_EQ(after.balance, before.balance);
+  EXPECT_TRUE(ReadGl().empty());
+}
+
 TEST_F(CrcpTest, RowSixShowsTheBalanceThePostingLeft) {
   Customer("ACME");
   Receipt("4", "", "900", "500");

@@ -3,7 +3,7 @@
 //
 // Write order (a crash after any single write leaves every chain whole):
 //   (1) everything the posting decides on is checked before the first write: the ledger's room
-//       for every record of the receipt and the customer record;
+//       for every record of the receipt, the customer record and the G/L batch (CheckGlBatch);
 //   (2) each ledger record is written, then the count that covers it, then (after the file is
 //       re-opened) the link that makes it reachable (posting::InsertLedgerRecord);
 //   (3) the customer balance after the ledger records it sums;
@@ -441,6 +441,41 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
     fit = lib::ReadRecordCount(c.ledger).count + static_cast<int>(plan.size()) <=
           lib::kMaxDataRecords;
   }
+  // The G/L batch is built and checked before the first write too: a batch the writer would
+  // refuse must not leave the ledger posted without it.
+  std::vector<GlWorkRecord> lines;
+  bool with_batch = false;
+  posting::GlBatch batch;
+  posting::GlFiles files{c.account_index, c.account_index_count, c.accounts, c.account_periods,
+                         entries};
+  if (fit && !c.ledger_only) {
+    lines = BuildGlLines(c, choice, items);
+    const double T = R2(b.Receipt.CashAmount + c.discount_total + c.leftover + c.overpayment);
+    with_batch = (T != 0 && !lines.empty()) ||
+                 (R2(c.deposit_applied) != 0 && c.deposit_account != b.Receipt.ReceivableAccount);
+    if (with_batch) {
+      batch.period = b.Receipt.Period;
+      batch.journal = posting::GlJournal::kCash;
+      batch.date = b.Receipt.Date;
+      batch.currency = c.search_currency.empty() ? b.Receipt.Currency : c.search_currency;
+      const lib::RecordView customer = c.customers.Read(bill_to);
+      batch.reference =
+          posting::customer::CustomerCode(customer) + posting::customer::BillToCode(customer);
+      const std::string& t = b.Receipt.TransactionType;
+      batch.transaction_type = t == "P" ? 2 : t == "C" ? 5 : t == "D" ? 7 : 8;
+      batch.cheque_number = b.Receipt.ChequeNumber;
+      batch.fallback_slot = true;
+      for (const GlWorkRecord& w : lines) {
+        batch.lines.push_back(
+            ToBatchLine(w, b.Receipt.ExchangeRate, c.home_rate, c.deposit_account));
+      }
+      batch.ledger = &c.ledger;
+      if (auto checked = posting::CheckGlBatch(files, batch); !checked.ok()) {
+        fit = false;
+        out.refusal = "The G/L batch cannot be written (" + checked.error().detail + ").";
+      }
+    }
+  }
   if (fit) {
     PrintAt(24, 24, "Saving invoice [      ]");
     double sum = 0;
@@ -455,31 +490,9 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
     if (out.ledger_written) posting::AddToCustomerBalance(c.customers, bill_to, sum);
 
     if (!c.ledger_only) {
-      const std::vector<GlWorkRecord> lines = BuildGlLines(c, choice, items);
       posting::WriteGlWorkRecords(c.gl_work, lines);
-      const double T = R2(b.Receipt.CashAmount + c.discount_total + c.leftover + c.overpayment);
-      if ((T != 0 && !lines.empty()) ||
-          (R2(c.deposit_applied) != 0 && c.deposit_account != b.Receipt.ReceivableAccount)) {
-        posting::GlBatch batch;
-        batch.period = b.Receipt.Period;
-        batch.journal = posting::GlJournal::kCash;
-        batch.date = b.Receipt.Date;
-        batch.currency = c.search_currency.empty() ? b.Receipt.Currency : c.search_currency;
-        const lib::RecordView customer = c.customers.Read(bill_to);
-        batch.reference =
-            posting::customer::CustomerCode(customer) + posting::customer::BillToCode(customer);
-        const std::string& t = b.Receipt.TransactionType;
-        batch.transaction_type = t == "P" ? 2 : t == "C" ? 5 : t == "D" ? 7 : 8;
-        batch.cheque_number = b.Receipt.ChequeNumber;
-        batch.fallback_slot = true;
-        for (const GlWorkRecord& w : lines) {
-          batch.lines.push_back(
-              ToBatchLine(w, b.Receipt.ExchangeRate, c.home_rate, c.deposit_account));
-        }
-        batch.ledger = &c.ledger;
+      if (with_batch) {  // see (4)
         batch.ledger_records = out.ledger_records;
-        posting::GlFiles files{c.account_index, c.account_index_count, c.accounts,
-                               c.account_periods, entries};
         PrintAt(24, 26, "Saving G/L [      ]");
         const auto written = posting::WriteGlBatch(files, batch);
         if (written.ok()) {
@@ -516,6 +529,7 @@ void PostReceipt(Crcp& c) {
   lib::ClearLine(24);
   if (answer.value != "Y") return;
   const PostingOutcome out = WriteReceipt(c, choice);
+  if (!out.refusal.empty()) lib::PressSpaceMessage(out.refusal, 24, b.ColourMessage);
   if (out.ledger_written && !c.cash_customer) {
     // Row 6 shows the balance as the posting left it, not the one read before it.
     LoadOpenItems(c, false);
