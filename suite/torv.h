@@ -7,7 +7,7 @@
 // its accounts.
 #pragma once
 
-#include "suite/special_accounts.h"
+#include "suite/torv_accounts.h"
 
 namespace suite {
 

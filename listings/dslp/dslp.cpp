@@ -216,21 +216,11 @@ std::string AskDate(Screen& s, bool start) {
 }
 
 lib::CodeField CustomerField(Run& run) {
-  lib::CodeField field;
-  field.key_width = lib::kCodeKeyWidth;
-  field.main_index = &run.index;
-  field.list = &run.overflow_list;
-  field.main_count = static_cast<int16_t>(run.index_count);
-  field.list_count = static_cast<int16_t>(run.overflow_list.size());
-  field.data_file = &run.customers;
+  lib::CodeField field = customers::CustomerLookUpField(
+      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
   field.name_row = kLookUpRow;
   field.name_column = 34;
   field.name_width = 20;
-  field.name_offset = 12;
-  field.program = std::string(kProgramCode);
-  field.window.first_extra = lib::BrowseColumn{&run.customers, 6, 6, "", 0, ""};
-  field.window.headings = {"Ship", "Name", "Bill", ""};
-  field.window.prompt = "Enter customer code";
   return field;
 }
 

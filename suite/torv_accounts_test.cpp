@@ -1,4 +1,4 @@
-#include "suite/special_accounts.h"
+#include "suite/torv_accounts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GLSPACCT as TORV reads and writes it.
-#include "suite/special_accounts.h"
+#include "suite/torv_accounts.h"
 
 #include <algorithm>
 
