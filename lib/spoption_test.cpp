@@ -79,7 +79,7 @@ TEST_F(OptionWindowTest, DefaultPlaceIsTheLowerRightCornerAndTheScreenComesBack)
   const std::string h(20, static_cast<char>(205));
   EXPECT_EQ(Shown(14).substr(53, 23), Ch(201) + h + Ch(187) + "o");
   EXPECT_EQ(Shown(15).substr(53, 22), Ch(186) + "    Transaction ty  " + Ch(186));
-  EXPECT_EQ(Shown(16).substr(53, 22), Ch(199) + std::string(20, static_cast<char>(196)) + Ch(216));
+  EXPECT_EQ(Shown(16).substr(53, 22), Ch(199) + std::string(20, static_cast<char>(196)) + Ch(182));
   EXPECT_EQ(Shown(17).substr(53, 23), Ch(186) + "  1. Invoice        " + Ch(186) + Ch(176));
   EXPECT_EQ(Shown(20).substr(53, 22), Ch(186) + "  4. Credit adjustm " + Ch(186));
   EXPECT_EQ(Shown(21).substr(53, 22), Ch(186) + std::string(20, ' ') + Ch(186));

@@ -143,7 +143,7 @@ TEST_F(PrinterReadyTest, PrinterListIsTheOptionWindowOfTheSeventeenEntries) {
   EXPECT_EQ(watching.Text(open, 2, 32, 44), Ch(201) + Times(205, 42) + Ch(187));
   EXPECT_EQ(watching.Text(open, 3, 32, 44),
             Ch(186) + std::string(14, ' ') + "P R I N T E R S" + std::string(13, ' ') + Ch(186));
-  EXPECT_EQ(watching.Text(open, 4, 32, 44), Ch(199) + Times(196, 42) + Ch(216));
+  EXPECT_EQ(watching.Text(open, 4, 32, 44), Ch(199) + Times(196, 42) + Ch(182));
   const std::string entries[] = {"Okidata Printer",
                                  "Hewlett Packard Laser Jet 4 Printer",
                                  "Toshiba Printer",

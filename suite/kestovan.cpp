@@ -190,7 +190,7 @@ lib::CommonBlock StartBlock(const StartSettings& start) {
   b.Frame2Horizontal = Ch(196);
   b.Frame2Joint5 = Ch(197);
   b.Frame2Joint6 = Ch(209);
-  b.Frame2Joint7 = Ch(216);
+  b.Frame2Joint7 = Ch(182);
   b.Frame2Joint8 = Ch(207);
   b.Frame2Joint9 = Ch(199);
   b.Frame2Joint10 = Ch(216);

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "lib/spoption.h"
 #include "lib/sysparam.h"
-#include "suite/suite_fixture.h"
 #include "platform/user_account.h"
+#include "suite/suite_fixture.h"
 #include "suite/user_levels.h"
 
 namespace suite {
@@ -245,6 +246,30 @@ TEST(FiscalYearsAroundTest, TheCurrentYearHoldsToday) {
     EXPECT_LT(years[0][11], years[1][0]);
     EXPECT_LT(years[1][11], years[2][0]);
   }
+}
+
+// The start block's frame characters as the pop-up windows draw them.
+class StartBlockScreenTest : public testing_support::ScreenTest {};
+
+TEST_F(StartBlockScreenTest, TheOptionWindowsTitleRuleEndsInItsJoints) {
+  lib::Common() = StartBlock(StartSettings{});
+  std::vector<platform::ScreenState> pictures;
+  platform::TheConsole().AttachBackend(
+      std::make_unique<testing_support::ScreenRecorder>(&pictures));
+  std::vector<std::string> options = {"Invoice", "Credit note"};
+  int16_t top = 5, left = 10, count = 2, choice = 1;
+  std::string mode;
+  EXPECT_THROW(lib::OptionWindow(top, left, "Choose one", count, options, mode, choice),
+               platform::KeyScriptExhausted);
+  platform::TheConsole().DetachBackend();
+  ASSERT_FALSE(pictures.empty());
+  // Width 11 + 8 from column 10; the rule under the title is row 7.
+  std::string rule;
+  for (int column = 10; column <= 28; ++column) {
+    rule += static_cast<char>(
+        pictures.back().cells[static_cast<size_t>(6 * 80 + column - 1)].character);
+  }
+  EXPECT_EQ(rule, "\xC7" + std::string(17, '\xC4') + "\xB6");  // joints to the double sides
 }
 
 }  // namespace

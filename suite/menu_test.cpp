@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/spframe.h"
+#include "suite/scrv.h"
 #include "suite/suite_fixture.h"
 #include "suite/tlbk.h"
 
@@ -58,6 +59,22 @@ TEST_F(MenuTest, StartsAProgramAndTheBlockComesBackWhole) {
   expected.ReturnKey = "MENU";
   EXPECT_EQ(lib::EncodeCommonBlock(carried, lib::BlockForm::kStandard),
             lib::EncodeCommonBlock(expected, lib::BlockForm::kStandard));
+}
+
+TEST_F(MenuTest, BackFromTheScreenViewerTheBarIsOnTheReportProgram) {
+  // OVDU printed to the screen and handed over to SCRV, which hands back to MENU.
+  lib::CommonBlock block = FilledBlock();
+  block.ReturnKey = "OVDU";
+  block.ScreenReport = 1;
+  Keys({" "});  // no SCREEN.REP here: the notice, then back
+  Run("SCRV", ScrvMain, block);
+  ASSERT_EQ(LastStart()->target, "MENU");
+  Keys({});
+  RunMenu(CarriedBlock(), AllBuilt);
+  EXPECT_EQ(Row(14).substr(2, 31), " OVDU  Aged receivables report ");
+  const uint8_t normal = CellAt(6, 4).attribute;
+  EXPECT_EQ(CellAt(5, 4).attribute, normal);  // not on the first entry
+  EXPECT_NE(CellAt(14, 4).attribute, normal);
 }
 
 TEST_F(MenuTest, AProgramNotBuiltIsReportedAndTheMenuStays) {

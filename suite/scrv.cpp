@@ -125,7 +125,9 @@ void ScrvMain() {
     }
   }
   lib::ClearLine(lib::kPromptLine);
-  lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+  // ReturnKey still names the report program, so MENU's bar comes back on it.
+  lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...",
+                lib::ReturnKeyRule::kKeep);
 }
 
 }  // namespace suite

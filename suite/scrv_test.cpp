@@ -63,7 +63,7 @@ TEST_F(ScrvTest, PagesTheReportThenReturnsToMenu) {
   Run("SCRV", ScrvMain);
   ASSERT_NE(LastStart(), nullptr);
   EXPECT_EQ(LastStart()->target, "MENU");
-  EXPECT_EQ(CarriedBlock().ReturnKey, "SCRV");
+  EXPECT_EQ(CarriedBlock().ReturnKey, "KESTOVAN");  // as it came
   // The last page from column 11: the wide line's end shows.
   EXPECT_EQ(Row(1), "Screen report   lines 29-50 of 50   from column 11");
   EXPECT_EQ(Row(22), "");  // "Line 49" ends before column 11

@@ -45,7 +45,7 @@ inline lib::CommonBlock StandardBlock() {
   b.Frame2Horizontal = ch(196);
   b.Frame2Joint5 = ch(197);
   b.Frame2Joint6 = ch(209);
-  b.Frame2Joint7 = ch(216);
+  b.Frame2Joint7 = ch(182);
   b.Frame2Joint8 = ch(207);
   b.Frame2Joint9 = ch(199);
   b.Frame2Joint10 = ch(216);
