@@ -474,8 +474,9 @@ void WalkIndexForLabels(Run& run) {
 }
 
 void PrintAddressLabels(Run& run) {
+  // ReturnKey becomes STICKERS only on leaving: a printer dialog cancelled hands over with it
+  // unchanged.
   lib::CommonBlock& b = lib::Common();
-  b.ReturnKey = "STICKERS";
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   // A report cancelled in the printer dialog leaves from there: the runs go with it.
   lib::SetPrinterReadyHandOver([&run](const std::string& program) {

@@ -237,6 +237,16 @@ TEST_F(LblcTest, ScreenReportGoesToTheViewer) {
   EXPECT_NE(ScreenReport().find("Acme Tools"), std::string::npos);
 }
 
+TEST_F(LblcTest, PrinterDialogCancelledGoesToTheMenuWithTheReturnKeyUnchanged) {
+  block_.ReturnKey = "MENU";
+  Script(Answers("1", "0", "B", "S") + std::vector<std::string>{k::kEsc});
+  RunLblc();
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_EQ(HandedBlock().ReturnKey, "MENU");
+  EXPECT_GT(HandedBlock().PrinterType, 0);
+  EXPECT_EQ(Printed(), "");
+}
+
 TEST_F(LblcTest, EmptySalesrepTableHandsOverToTtrp) {
   WriteFile("ARSALREP", f::TableBuilder(customers::kSalesrepRecordLength).Bytes());
   ReportKeyboard& keys = Script({" "});

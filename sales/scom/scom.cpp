@@ -639,7 +639,8 @@ void OpenFiles(Run& run) {
   }
   b.ReturnKey = back + b.NameSuffix;
   std::string next = "MENU";
-  if (b.ScreenReport != 0 && !run.left_by_escape) {
+  // A screen-report flag handed in by an earlier program has no report of this run behind it.
+  if (b.ScreenReport != 0 && run.printed && !run.left_by_escape) {
     next = "SCRV";
     message = "Loading screen report program";
   }

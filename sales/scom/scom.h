@@ -113,6 +113,7 @@ struct Run {
   bool cost_allowed = false;
   bool left_by_escape = false;
   bool cancelled = false;
+  bool printed = false;  // the printer dialog was passed: a screen report is this run's own
   CommissionSelection selection;
   // The gathering's result.
   KeyLayout layout;

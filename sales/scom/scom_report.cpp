@@ -530,6 +530,7 @@ void PrintCommissionReport(Run& run) {
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1, row = lib::kPromptLine;
   lib::PrinterReady(mode, change, spare, row);
+  run.printed = true;
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   lib::ClearLine(lib::kPromptLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);

@@ -400,6 +400,16 @@ TEST_F(ScomTest, EscWhileReadingPrintsNothingAndLeaves) {
   EXPECT_FALSE(SortFilesLeft());
 }
 
+TEST_F(ScomTest, EscWhileReadingAfterAnEarlierScreenReportLeavesForTheMenu) {
+  // The flag comes from an earlier program's screen report: this run printed nothing.
+  block_.ScreenReport = -1;
+  keyboard_->polls = {"", k::kEsc};
+  Run(Questions());
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_EQ(HandedBlock().ReturnKey, "SCOM");
+  EXPECT_FALSE(SortFilesLeft());
+}
+
 TEST_F(ScomTest, MoreThan800EntriesAreMergedFromTheRunInKeyOrder) {
   // 801 invoices in descending number order: one sorted run of 800 and one entry in memory.
   std::vector<posting::ProfitRecord> records;

@@ -527,7 +527,8 @@ void OpenFiles(Run& run) {
 [[noreturn]] void LeaveToMenu(const Run& run) {
   lib::CommonBlock& b = lib::Common();
   b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  if (!run.leave && b.ScreenReport != 0) {
+  // A screen-report flag handed in by an earlier program has no report of this run behind it.
+  if (!run.leave && run.printed && b.ScreenReport != 0) {
     lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
   }
   lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");

@@ -65,6 +65,7 @@ struct Run {
   std::array<lib::FiscalYearRecord, 3> years;
   Selection selection;
   bool leave = false;
+  bool printed = false;  // the printer dialog was passed: a screen report is this run's own
 };
 
 // --- the customer tests (pure) ---

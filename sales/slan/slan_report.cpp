@@ -511,6 +511,7 @@ void PrintSalesReport(Run& run) {
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
   lib::PrinterReady(mode, change, spare, row);
+  run.printed = true;
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   lib::ClearLine(lib::kConfirmLine);

@@ -389,6 +389,20 @@ TEST_F(SlanTest, EmptyCustomerFileLeavesForTheMenu) {
   EXPECT_EQ(HandedTo(), "MENU");
 }
 
+TEST_F(SlanTest, ScreenReportOfAnEarlierProgramDoesNotSendAnUnprintedRunToScrv) {
+  // An earlier report went to the screen; this run's year has no sales history to report.
+  block_.ScreenReport = -1;
+  Write("ARSALE93", "");
+  Run(Answers("3", "S", "Y"));
+  EXPECT_EQ(HandedTo(), "MENU");
+  EXPECT_EQ(HandedBlock().ReturnKey, "SLAN");
+  // The same flag after a screen report of this run does go to the viewer.
+  StandardData();
+  block_.ScreenReport = -1;
+  Run(Answers("3", "S", "Y") + ToScreen());
+  EXPECT_EQ(HandedTo(), "SCRV");
+}
+
 // --- the customer tests ---
 
 TEST(SlanFilters, TerritoryPatternTakesAnyCharacterAtEachQuestionMark) {
