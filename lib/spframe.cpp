@@ -333,6 +333,12 @@ void HandOver(std::string_view code, std::string_view leaving_message, ReturnKey
   throw platform::SuiteRestartRequested{};
 }
 
+void HandOverToTableSetUp(const std::string& notice) {
+  platform::TheConsole().Bell();
+  PressSpaceMessage(notice, kPromptLine, Common().ColourMessage);
+  HandOver("TTRP", "", ReturnKeyRule::kKeep);
+}
+
 void SuiteRestart() {
   CurrentFrame();
   throw platform::SuiteRestartRequested{};

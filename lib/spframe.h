@@ -128,6 +128,9 @@ enum class ReturnKeyRule { kOwnCode, kKeep };
 // suite is restarted instead.
 [[noreturn]] void HandOver(std::string_view code, std::string_view leaving_message,
                            ReturnKeyRule rule = ReturnKeyRule::kOwnCode);
+// Leaves for the code-table set-up (TTRP) when a table the program needs is missing: a beep, the
+// notice on the prompt line, then TTRP with ReturnKey as it was. Does not return.
+[[noreturn]] void HandOverToTableSetUp(const std::string& notice);
 // Starts KESTOVAN afresh without the common block; does not return.
 [[noreturn]] void SuiteRestart();
 

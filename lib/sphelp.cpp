@@ -137,6 +137,11 @@ std::string PadRight(std::string_view s, int n) {
   return out;
 }
 
+std::string TrimRight(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
 std::string PadLeft(std::string_view s, int n) {
   if (n <= 0) return {};
   const size_t width = static_cast<size_t>(n);

@@ -40,6 +40,8 @@ float RoundToFour(float x);
 // left. n of 0 or less gives the empty text.
 std::string PadRight(std::string_view s, int n);
 std::string PadLeft(std::string_view s, int n);
+// s without its trailing blanks: how stored, blank-padded texts are shown and compared.
+std::string TrimRight(std::string s);
 
 // Halves to the even number: 0.5 -> 0, 1.5 -> 2, -0.5 -> 0, 34.5 -> 34. Screen geometry only.
 double RoundHalfEven(double x);

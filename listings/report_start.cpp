@@ -36,12 +36,7 @@ void UnmarkScreenCapable() {
   if (type < 0 && type != INT16_MIN) type = static_cast<int16_t>(-type);
 }
 
-void StopForCodeTables(const std::string& message) {
-  Beep();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  UnmarkScreenCapable();
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
+void StopForCodeTables(const std::string& message) { lib::HandOverToTableSetUp(message); }
 
 void RequireCodeTables(const CodeTables& tables) {
   if (tables.terms.empty()) StopForCodeTables("Customer terms are not set up.");

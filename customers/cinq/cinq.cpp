@@ -47,27 +47,21 @@ bool CostDisplayOf(std::string_view level) {
   return value > 5;
 }
 
-[[noreturn]] void NotSetUp(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
-
 // ARTERM, ARTYPE and ARSALREP, each read and closed; an empty one ends CINQ for TTRP.
 void LoadCodeTables(Inquiry& q) {
   lib::DataFile file;
   customers::OpenTermsFile(file);
   q.terms = customers::LoadTermsTable(file);
   file.Close();
-  if (q.terms.empty()) NotSetUp("Customer terms are not set up.");
+  if (q.terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
   customers::OpenCustomerTypeFile(file);
   q.types = customers::LoadTypeTable(file);
   file.Close();
-  if (q.types.empty()) NotSetUp("Customer types are not set up.");
+  if (q.types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
   customers::OpenSalesrepFile(file);
   q.salesreps = customers::LoadSalesrepTable(file);
   file.Close();
-  if (q.salesreps.empty()) NotSetUp("Sales representatives are not set up.");
+  if (q.salesreps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
 }
 
 // The index counts and the memory overflow list as they stand now.

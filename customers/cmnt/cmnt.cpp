@@ -25,12 +25,6 @@ using customers::CustomerRecord;
 
 constexpr int kKeyWidth = customers::kCustomerCodeWidth;
 
-[[noreturn]] void NotSetUp(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
-
 // The cash and in-house customers of the first run.
 CustomerRecord SpecialCustomer(const Maintenance& m, std::string_view code, std::string_view name) {
   const lib::CommonBlock& b = lib::Common();
@@ -214,17 +208,17 @@ void LoadCodeTables(Maintenance& m) {
   customers::OpenTermsFile(file);
   const customers::TermsTable terms = customers::LoadTermsTable(file);
   file.Close();
-  if (terms.empty()) NotSetUp("Customer terms are not set up.");
+  if (terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
   m.terms_table = terms.PickTexts();
   customers::OpenCustomerTypeFile(file);
   const customers::TypeTable types = customers::LoadTypeTable(file);
   file.Close();
-  if (types.empty()) NotSetUp("Customer types are not set up.");
+  if (types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
   m.type_table = types.PickTexts();
   customers::OpenSalesrepFile(file);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(file);
   file.Close();
-  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
   m.salesrep_table.clear();
   for (const customers::SalesrepRecord& r : reps.Salesreps()) {
     m.salesrep_table.push_back(r.Bytes().substr(0, 28));

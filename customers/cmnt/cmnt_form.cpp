@@ -125,10 +125,6 @@ std::vector<CustomerFormField>& MutableFields() {
 
 bool Blank(const std::string& v) { return v.find_first_not_of(' ') == std::string::npos; }
 
-std::string TrimRight(std::string v) {
-  v.erase(v.find_last_not_of(' ') + 1);
-  return v;
-}
 std::string TrimLeft(std::string v) {
   v.erase(0, std::min(v.size(), v.find_first_not_of(' ')));
   return v;
@@ -169,7 +165,7 @@ std::string StoredEntry(int field, const std::string& entry) {
 }
 
 bool IsExtraOrIncluded(const std::string& v) {
-  const std::string t = TrimRight(v);
+  const std::string t = lib::TrimRight(v);
   return t == "E" || t == "I";
 }
 
@@ -279,7 +275,7 @@ void RestoreCustomerFields(const Maintenance& m, CustomerRecord& record) {
         r.SetText(p.pos, p.width, v);
         break;
       case Stored::kRightText:
-        r.SetText(p.pos, p.width, lib::PadLeft(TrimRight(v).substr(0, 14), p.width));
+        r.SetText(p.pos, p.width, lib::PadLeft(lib::TrimRight(v).substr(0, 14), p.width));
         break;
       default:
         // A numeric field not given is stored as 0.
@@ -293,7 +289,7 @@ void RestoreCustomerFields(const Maintenance& m, CustomerRecord& record) {
 
 void ShowFieldDescription(Maintenance& m, int field) {
   const CustomerFormField& d = FormFields()[static_cast<size_t>(field)];
-  const std::string value = TrimRight(m.work[static_cast<size_t>(field)]);
+  const std::string value = lib::TrimRight(m.work[static_cast<size_t>(field)]);
   auto over = [&](const std::string& text) {
     PrintAt(d.row, d.column, lib::PadRight(text, d.width));
   };
@@ -422,7 +418,7 @@ bool ValidateCustomerField(const Maintenance& m, int field, std::string& entry) 
     case 15:
     case 16: {
       if (Blank(entry)) return false;
-      const std::string word = Upper(TrimRight(entry));
+      const std::string word = Upper(lib::TrimRight(entry));
       if (word == "EXTRA") entry = lib::PadRight("E", 8);
       if (word == "COST") entry = lib::PadRight("C", 8);
       if (word == "INCLUDED") entry = lib::PadRight("I", 8);
@@ -435,7 +431,7 @@ bool ValidateCustomerField(const Maintenance& m, int field, std::string& entry) 
     case 19:
       return std::string_view("UBC").find(entry) != std::string_view::npos;
     case 20: {
-      const std::string t = TrimRight(entry);
+      const std::string t = lib::TrimRight(entry);
       return t == "PPD" || t == "COL" || t == "PPC" || t == "N/A";
     }
     default:
@@ -543,7 +539,7 @@ bool EditCustomerFields(Maintenance& m) {
         std::string fax = m.work[33];
         lib::InputField(row, column, max, upper, numeric, yes_no, masked, exits, width, fax_key,
                         fax);
-        m.work[33] = TrimRight(fax);
+        m.work[33] = lib::TrimRight(fax);
         if (fax_key == b.KeyEscape) field = 0;
       }
       ShowCustomerField(m, old);

@@ -116,11 +116,6 @@ namespace {
 
 bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
 
-std::string TrimRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 class Editor {
  public:
   Editor(const EditorScreen& screen, TableRules& rules, EditedTable& table)
@@ -265,7 +260,7 @@ class Editor {
       case FieldKind::kText:
         break;
     }
-    return TrimRight(value);
+    return lib::TrimRight(value);
   }
 
   void RecomputeLastPage() {

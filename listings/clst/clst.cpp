@@ -284,12 +284,7 @@ std::string AskQuestion(Listing& run, int q, bool backwards) {
   lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
 }
 
-void TooLong(const std::string& message) {
-  listings::Beep();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  listings::UnmarkScreenCapable();
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
+void TooLong(const std::string& message) { lib::HandOverToTableSetUp(message); }
 
 void OpenHistory(Listing& run) {
   const lib::CommonBlock& b = lib::Common();

@@ -29,11 +29,6 @@ void Hint(std::string_view text) {
   Trnp::Put(kPromptRow, 1, lib::CentredText(text), kHintColour);
 }
 
-std::string TrimRight(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // What a walk of the chain for a document finds.
 struct ChainMatch {
   bool found = false;
@@ -127,7 +122,7 @@ void EnterInvoiceNumber(Trnp& t) {
     const bool next_allowed = t.type == 'I' && !t.ledger_only;
     if (next_allowed) Hint(kNextHint);
     FieldInput in = ReadSwitchField(kEntryRow, 7, 6, true, false, 6, "");
-    const std::string trimmed = TrimRight(in.value);
+    const std::string trimmed = lib::TrimRight(in.value);
     const std::string value = lib::PadLeft(trimmed, 6);
     Trnp::Clear(kPromptRow);
     if (IsPageDown(in.exit_key)) {
@@ -209,7 +204,7 @@ void EnterCreditNoteNumber(Trnp& t) {
     const bool next_allowed = t.type == 'C' && !t.ledger_only;
     if (next_allowed) Hint(kNextHint);
     FieldInput in = ReadSwitchField(kEntryRow, 14, 6, true, false, 6, "");
-    const std::string trimmed = TrimRight(in.value);
+    const std::string trimmed = lib::TrimRight(in.value);
     const std::string value = lib::PadLeft(trimmed, 6);
     Trnp::Clear(kPromptRow);
     if (IsPageDown(in.exit_key)) {

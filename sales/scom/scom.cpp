@@ -58,10 +58,6 @@ constexpr int kDivisionLimit = 34;
 constexpr int kSalesrepLimit = 64;
 const char* const kClearFor = "Clear any entry, press <enter> for ";
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 std::string LeftTrimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
   return s;
@@ -160,7 +156,7 @@ std::string AskBillTo(Screen& s, int q) {
   const bool first = q == 1;
   // Question 2 offers the first bill-to's code when question 1 was typed.
   std::string code_in =
-      first ? "" : (sel.first_bill_to_typed ? RightTrimmed(sel.first_bill_to) : "");
+      first ? "" : (sel.first_bill_to_typed ? lib::TrimRight(sel.first_bill_to) : "");
   for (;;) {
     ShowLabel(q);
     Hint(std::string(kClearFor) + (first ? "first bill to." : "last bill to."));
@@ -171,7 +167,7 @@ std::string AskBillTo(Screen& s, int q) {
     lib::ClearLine(kPickRow);
     if (IsLeave(s.run, choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
-    if (RightTrimmed(code).empty()) {
+    if (lib::TrimRight(code).empty()) {
       code = EndBillTo(s.run, first);
       if (first) sel.first_bill_to_typed = false;
     } else if (!IsBillToRecord(s.run, choice.record_number) ||
@@ -179,7 +175,7 @@ std::string AskBillTo(Screen& s, int q) {
       Beep();
       lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
                              lib::Common().ColourMessage);
-      code_in = RightTrimmed(code);
+      code_in = lib::TrimRight(code);
       continue;
     } else if (first) {
       sel.first_bill_to_typed = true;
@@ -189,7 +185,7 @@ std::string AskBillTo(Screen& s, int q) {
     } else {
       sel.last_bill_to = code;
     }
-    Echo(q, (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+    Echo(q, (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
     return choice.exit_key;
   }
 }
@@ -206,7 +202,7 @@ std::string AskInvoice(Screen& s, bool first) {
     Hint(std::string(kClearFor) + (first ? "first invoice." : "last invoice."));
     const std::string key = Field(RowOf(q), AnswerColumn(s, q), 6, true, value);
     if (IsLeave(s.run, key)) return key;
-    value = RightTrimmed(LeftTrimmed(value));
+    value = lib::TrimRight(LeftTrimmed(value));
     if (first) {
       if (value.empty()) {
         sel.first_invoice.clear();
@@ -266,7 +262,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
   }
   lib::ClearLine(kPickRow);
   if (IsLeave(s.run, key)) return key;
-  code = RightTrimmed(code);
+  code = lib::TrimRight(code);
   if (code.empty()) {
     answer = std::string(kAll);
     Echo(q, all);
@@ -297,11 +293,11 @@ std::vector<std::string> ProfitCentreTable(const std::string& division) {
 std::string AskPattern(Screen& s, int q, std::string& answer, const std::string& what) {
   ShowLabel(q);
   Hint(std::string("Clear any entry, use '?\?\?' as ") + "wild cards.");
-  std::string value = answer == kAllPattern ? "" : RightTrimmed(answer);
+  std::string value = answer == kAllPattern ? "" : lib::TrimRight(answer);
   const std::string key = Field(RowOf(q), AnswerColumn(s, q), 3, true, value);
   if (IsLeave(s.run, key)) return key;
   const std::string pattern = lib::PadRight(value, 3);
-  if (RightTrimmed(pattern).empty() || pattern == kAllPattern) {
+  if (lib::TrimRight(pattern).empty() || pattern == kAllPattern) {
     answer = std::string(kAllPattern);
     Echo(q, what == "territory" ? "Print report for all territories."
                                 : "Print report for all salesreps.");

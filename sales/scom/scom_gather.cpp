@@ -18,11 +18,6 @@ namespace scom {
 
 namespace {
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 std::string RecordNumberBytes(int record_number) {
   const auto n = static_cast<uint16_t>(static_cast<int16_t>(record_number));
   return std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8)};
@@ -146,7 +141,7 @@ PaidTest IsInvoicePaid(Run& run, const posting::ProfitRecord& p) {
       });
   if (!walked.ok()) {
     // A damaged chain proves no payment: the invoice counts as unpaid, and the report says so.
-    run.damaged_bill_to = RightTrimmed(EffectiveBillTo(p));
+    run.damaged_bill_to = lib::TrimRight(EffectiveBillTo(p));
     return test;
   }
   test.paid = counted && sum <= 0 && !latest_payment.empty() && latest_payment >= s.start_date &&
@@ -185,7 +180,7 @@ bool PassesInvoiceFilter(Run& run, const posting::ProfitRecord& p) {
 
 std::string EffectiveBillTo(const posting::ProfitRecord& p) {
   const std::string code = p.BillToCode();
-  return RightTrimmed(code) == "SAME" ? p.CustomerCode() : code;
+  return lib::TrimRight(code) == "SAME" ? p.CustomerCode() : code;
 }
 
 double NetAmount(const posting::ProfitRecord& p) {

@@ -31,11 +31,6 @@ std::string Trimmed(std::string s) {
   s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
   return s;
 }
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 Sums AmountsOf(const posting::ProfitRecord& p) {
   using P = posting::ProfitRecord;
   const lib::RecordView& r = p.Record();
@@ -94,7 +89,7 @@ void PrintCommissionHeading(Report& r) {
   const CommissionSelection& s = r.s;
   lib::TopOfForm(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(RightTrimmed(b.CompanyName));
+  out.Print(lib::TrimRight(b.CompanyName));
   out.PrintAt(125, lib::FormatMask("Page ###", r.page));
   out.PrintLine();
   out.Print(s.division == kAll ? std::string("Division: All divisions")
@@ -139,7 +134,7 @@ void PrintCommissionHeading(Report& r) {
     part1 = "I n v o i c e   C u s t o m e r    N a m e       Sales      ";
     part2 = "Date     Number                                    Rep      ";
   }
-  const std::string country = RightTrimmed(b.CountryCode);
+  const std::string country = lib::TrimRight(b.CountryCode);
   std::string country1, country2;
   if (country == "B") {
     country1 = "Invoice     City     VAT   Other          Net    Commi";
@@ -254,7 +249,7 @@ void PrintMonthTotal(Report& r) {
   if ((r.s.sort_order == "S" || r.s.sort_order == "T") && r.detailed) {
     Out().PrintAt(1, r.previous_group);
   }
-  if (!RightTrimmed(r.previous_date).empty()) {
+  if (!lib::TrimRight(r.previous_date).empty()) {
     Out().PrintAt(11, "Month total for " + MonthText(r.previous_date));
   }
   PrintAmounts(r, r.month, false);
@@ -311,7 +306,7 @@ void PrintInvoiceLine(Report& r, const posting::ProfitRecord& p, const PaidTest&
   std::string name = lib::PadRight(Trimmed(p.CustomerName()), 35);
   const bool when_paid = paid.structure == 3 || paid.structure == 5 || paid.structure == 7;
   if (when_paid && paid.paid) name.replace(30, 4, "PAID");
-  name = RightTrimmed(name);
+  name = lib::TrimRight(name);
   const std::string date = lib::DottedDate(p.Date());
   lib::PrintOutput& out = Out();
   if (s.sort_order == "C") {

@@ -43,18 +43,6 @@ const std::vector<std::string> kLabels = {"Please specify report type",
                                           "Please specify if subtotals on bill to code"};
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-[[noreturn]] void NotSetUp(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
-
 void Refuse(const std::string& message) {
   platform::TheConsole().Bell();
   lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
@@ -206,13 +194,13 @@ std::string AskBillTo(Screen& s, int q) {
     field.name_row = 0;
     field.data_file = nullptr;
     lib::CodeChoice choice;
-    if (!first && !RightTrimmed(sel.first_bill_to).empty() && sel.first_typed) {
-      choice.code = RightTrimmed(sel.first_bill_to);
+    if (!first && !lib::TrimRight(sel.first_bill_to).empty() && sel.first_typed) {
+      choice.code = lib::TrimRight(sel.first_bill_to);
     }
     lib::PickRecord(field, choice);
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
-    const bool typed = !RightTrimmed(code).empty();
+    const bool typed = !lib::TrimRight(code).empty();
     if (!typed) {
       code = EndBillTo(s.run, first, first ? std::string() : sel.first_bill_to);
       if (code.empty()) {
@@ -231,7 +219,7 @@ std::string AskBillTo(Screen& s, int q) {
       sel.last_bill_to = code;
     }
     Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
     return choice.exit_key;
   }
 }
@@ -240,10 +228,10 @@ std::string AskTerritory(Screen& s) {
   Selection& sel = s.run.selection;
   ShowAsked(s, 5);
   Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : RightTrimmed(sel.territory);
+  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
   const std::string key = Field(RowOf(5), AnswerColumn(s, 5), 3, true, false, value);
   if (IsLeave(key)) return key;
-  if (RightTrimmed(value).empty()) {
+  if (lib::TrimRight(value).empty()) {
     sel.territory = std::string(kAll);
     Confirm(5, "Print report for all territories.");
   } else {
@@ -266,8 +254,8 @@ Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t 
   Picked p;
   auto name_of = [&](const std::string& code) {
     for (const std::string& entry : table) {
-      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      if (lib::TrimRight(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return lib::TrimRight(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
       }
     }
     return std::string();
@@ -275,7 +263,7 @@ Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t 
   if (table.size() == 1) {
     p.key = last_key;
     p.asked = false;
-    p.code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+    p.code = lib::TrimRight(table[0].substr(0, static_cast<size_t>(key_width)));
     p.name = name_of(p.code);
     return p;
   }
@@ -293,7 +281,7 @@ Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t 
                     padded, width, upper, digits, blank, found, position, key, code);
   lib::ClearLine(kPickRow);
   p.key = key;
-  p.code = RightTrimmed(code);
+  p.code = lib::TrimRight(code);
   p.name = p.code.empty() ? "" : name_of(p.code);
   return p;
 }
@@ -301,7 +289,7 @@ Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t 
 std::string AskCustomerType(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
   const Picked p =
-      PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : RightTrimmed(sel.type),
+      PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : lib::TrimRight(sel.type),
                     std::string("Clear any entry, press <enter> ") + "for all types.", last_key);
   if (IsLeave(p.key)) return p.key;
   sel.type = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
@@ -314,7 +302,7 @@ std::string AskCustomerType(Screen& s, const std::string& last_key) {
 std::string AskSalesrep(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
   const Picked p = PickFromTable(
-      s, 7, s.salesreps, 3, 28, sel.salesrep == kAll ? "" : RightTrimmed(sel.salesrep),
+      s, 7, s.salesreps, 3, 28, sel.salesrep == kAll ? "" : lib::TrimRight(sel.salesrep),
       std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
   if (IsLeave(p.key)) return p.key;
   sel.salesrep = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 3);
@@ -337,7 +325,7 @@ std::string AskCurrency(Screen& s) {
     std::string value = sel.currency == kAll ? "" : sel.currency;
     const std::string key = Field(RowOf(8), AnswerColumn(s, 8), 1, true, false, value);
     if (IsLeave(key)) return key;
-    value = RightTrimmed(value);
+    value = lib::TrimRight(value);
     if (!value.empty() && value != "U" && value != "C") {
       platform::TheConsole().Bell();
       continue;
@@ -358,7 +346,7 @@ std::string AskInactiveMonths(Screen& s) {
     std::string value = sel.inactive_months == 0 ? "N" : std::to_string(sel.inactive_months);
     const std::string key = Field(RowOf(9), AnswerColumn(s, 9), 2, true, false, value);
     if (IsLeave(key)) return key;
-    const std::string answer = RightTrimmed(value);
+    const std::string answer = lib::TrimRight(value);
     const bool digits = !answer.empty() && std::all_of(answer.begin(), answer.end(),
                                                        [](char c) { return c >= '0' && c <= '9'; });
     if (!answer.empty() && answer != "N" && !digits) {
@@ -497,8 +485,8 @@ void ReadTables(Screen& s) {
   customers::OpenSalesrepFile(table);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
   table.Close();
-  if (run.types.empty()) NotSetUp("Customer types are not set up.");
-  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  if (run.types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
+  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
   for (const std::string& text : run.types.PickTexts()) s.types.push_back(lib::PadRight(text, 14));
   for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
     s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));

@@ -37,11 +37,6 @@ constexpr int kLastSaleColumn = 52;
 constexpr int kVolumeLastSaleColumn = 65;
 constexpr int kSortedCancelColumn = 52;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 lib::PrintOutput& Out() { return lib::PrintDestination(); }
 
 // Two letters or digits: nothing else becomes part of a file name.
@@ -60,7 +55,7 @@ class Line {
     text_.replace(at, text.size(), text);
     return *this;
   }
-  std::string Text() const { return RightTrimmed(text_); }
+  std::string Text() const { return lib::TrimRight(text_); }
 
  private:
   std::string text_;
@@ -227,7 +222,7 @@ void PrintHeading(Report& r) {
   const Selection& s = r.s;
   lib::TopOfForm(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(RightTrimmed(b.CompanyName));
+  out.Print(lib::TrimRight(b.CompanyName));
   out.PrintAt(125, lib::FormatMask("Page ###", r.page));
   out.PrintLine();
   out.Print(s.territory == kAll ? std::string("Territory : All Territories.")

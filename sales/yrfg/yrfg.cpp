@@ -29,18 +29,6 @@ const std::vector<std::string> kLabels = {
     "Please specify currency code to be printed", "", "Please specify which year to be printed"};
 constexpr int16_t kPickRow = 20;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-[[noreturn]] void NotSetUp(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
-
 struct Screen {
   explicit Screen(Run& r) : run(r) {}
   Run& run;
@@ -127,13 +115,13 @@ std::string AskCustomer(Screen& s, int q) {
     field.name_row = kPickRow;
     field.name_column = 33;
     lib::CodeChoice choice;
-    if (!first && sel.start_typed) choice.code = RightTrimmed(sel.start_code);
+    if (!first && sel.start_typed) choice.code = lib::TrimRight(sel.start_code);
     lib::PickRecord(field, choice);
     Unframe(25, 32);
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
     customers::CustomerRecord c;
-    const bool typed = !RightTrimmed(code).empty();
+    const bool typed = !lib::TrimRight(code).empty();
     if (!typed) {
       code = EndBillTo(s.run, first, first ? std::string() : sel.start_code, c);
       if (code.empty()) {
@@ -157,7 +145,7 @@ std::string AskCustomer(Screen& s, int q) {
       sel.stop_code = code;
     }
     Echo(q, (first ? "Start with customer '" : "Stop with customer '") +
-                RightTrimmed(c.BillToCode()) + "'.");
+                lib::TrimRight(c.BillToCode()) + "'.");
     return choice.exit_key;
   }
 }
@@ -166,10 +154,10 @@ std::string AskTerritory(Screen& s) {
   Selection& sel = s.run.selection;
   ShowAsked(3);
   Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : RightTrimmed(sel.territory);
+  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
   const std::string key = Field(RowOf(3), AnswerColumn(s, 3), 3, value);
   if (IsLeave(key)) return key;
-  if (RightTrimmed(value).empty()) {
+  if (lib::TrimRight(value).empty()) {
     sel.territory = std::string(kAll);
     Echo(3, "Print report for all territories.");
   } else {
@@ -185,14 +173,14 @@ std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, 
                          const std::string& what, const std::string& last_key) {
   auto name_of = [&](const std::string& code) {
     for (const std::string& entry : table) {
-      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      if (lib::TrimRight(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return lib::TrimRight(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
       }
     }
     return std::string();
   };
   if (table.size() == 1) {
-    const std::string code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+    const std::string code = lib::TrimRight(table[0].substr(0, static_cast<size_t>(key_width)));
     answer = lib::PadRight(code, key_width);
     Echo(q, "Print report for " + what + " '" + name_of(code) + "'.");
     return last_key;
@@ -208,12 +196,12 @@ std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, 
   bool upper = true, digits = false, blank = true, found = false;
   float position = 0;
   std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : RightTrimmed(answer);
+  std::string code = answer == kAll ? "" : lib::TrimRight(answer);
   lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
                     padded, width, upper, digits, blank, found, position, key, code);
   Unframe(frame_column, blank_width);
   if (IsLeave(key)) return key;
-  code = RightTrimmed(code);
+  code = lib::TrimRight(code);
   if (code.empty()) {
     answer = std::string(kAll);
     Echo(q, "Print report for all " + what + "s.");
@@ -233,7 +221,7 @@ std::string AskCurrency(Screen& s) {
     std::string value = sel.currency == kAll ? "" : sel.currency;
     const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 1, value);
     if (IsLeave(key)) return key;
-    value = RightTrimmed(value);
+    value = lib::TrimRight(value);
     if (!value.empty() && value != "U" && value != "C") {
       platform::TheConsole().Bell();
       continue;
@@ -344,9 +332,9 @@ void ReadTables(Screen& s) {
   customers::OpenSalesrepFile(table);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
   table.Close();
-  if (terms.empty()) NotSetUp("Customer terms are not set up.");
-  if (types.empty()) NotSetUp("Customer types are not set up.");
-  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  if (terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
+  if (types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
+  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
   for (const std::string& t : terms.PickTexts()) s.terms.push_back(lib::PadRight(t, 14));
   for (const std::string& t : types.PickTexts()) s.types.push_back(lib::PadRight(t, 14));
   for (const customers::SalesrepRecord& rep : reps.Salesreps()) {

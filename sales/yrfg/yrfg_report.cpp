@@ -26,11 +26,6 @@ constexpr int16_t kProgressRow = 20;
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 lib::PrintOutput& Out() { return lib::PrintDestination(); }
 
 // Sales and cost: [0] the prior year (bucket 1), [1..12] the periods.
@@ -64,7 +59,7 @@ class Line {
     text_.replace(at, text.size(), text);
     return *this;
   }
-  std::string Text() const { return RightTrimmed(text_); }
+  std::string Text() const { return lib::TrimRight(text_); }
 
  private:
   std::string text_;
@@ -81,12 +76,13 @@ void PrintAnnualHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   lib::TopOfForm(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(RightTrimmed(b.CompanyName));
+  out.Print(lib::TrimRight(b.CompanyName));
   out.PrintAt(125, lib::FormatMask("Page ###", r.page));
   out.PrintLine();
   out.Print(lib::DottedDate(b.AccountingDate));
   lib::PrintTitleLine("Annual Sales Figures", kWidth, b.CondensedPrint);
-  lib::PrintTitleLine("Fiscal " + lib::YearOfCode(r.run.selection.year_code), kWidth, b.CondensedPrint);
+  lib::PrintTitleLine("Fiscal " + lib::YearOfCode(r.run.selection.year_code), kWidth,
+                      b.CondensedPrint);
   out.PrintLine();
   out.PrintLine();
   r.line = 5;

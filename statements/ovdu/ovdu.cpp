@@ -55,13 +55,6 @@ std::string RightTrimmed(std::string s) {
   return s;
 }
 
-[[noreturn]] void NotSetUp(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-  lib::Common().PrinterType = static_cast<int16_t>(std::abs(lib::Common().PrinterType));
-  lib::HandOver("TTRP", "", lib::ReturnKeyRule::kKeep);
-}
-
 void Refuse(const std::string& message) {
   platform::TheConsole().Bell();
   lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
@@ -513,12 +506,12 @@ void ReadTables(Screen& s) {
   customers::OpenSalesrepFile(table);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
   table.Close();
-  if (run.terms.empty()) NotSetUp("Customer terms are not set up.");
-  if (types.empty()) NotSetUp("Customer types are not set up.");
-  if (reps.empty()) NotSetUp("Sales representatives are not set up.");
+  if (run.terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
+  if (types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
+  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
   // The pick texts hold two-digit row numbers: a longer table is the set-up program's to mend.
-  if (run.terms.Count() > kTermsLimit) NotSetUp("Too many customer terms.");
-  if (types.Count() > kTypesLimit) NotSetUp("Too many Customer types.");
+  if (run.terms.Count() > kTermsLimit) lib::HandOverToTableSetUp("Too many customer terms.");
+  if (types.Count() > kTypesLimit) lib::HandOverToTableSetUp("Too many Customer types.");
   s.terms = run.terms.PickTexts();
   s.types = types.PickTexts();
   for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
