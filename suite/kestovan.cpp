@@ -11,6 +11,7 @@
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
 #include "lib/sysparam.h"
+#include "lib/update.h"
 #include "platform/console.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
@@ -317,6 +318,9 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     return KestovanOutcome::kRefused;
   }
   block.UserLevel = level.level;
+
+  // A program stopped in the middle of an update is put right before anything reads the files.
+  lib::RecoverDataDirectory();
 
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   const CalendarDate today = sides.today ? sides.today() : Today();
