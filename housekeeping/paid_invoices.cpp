@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "customers/customer_file.h"
+#include "lib/update.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
 
@@ -104,8 +105,12 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   using customers::CustomerRecord;
   const bool odd_marlo = IsOddMarloCompany(company_name);
   const std::string c(cutoff);
+  // The run's locks, held to the end, through the wait for a refused replace as well: nothing
+  // another station writes can come between the copy and the replace.
   files.customers.Lock();
   files.ledger.Lock();
+  lib::Update update({&files.customers});  // see (0)
+  update.AddWorkFile(posting::kLedgerFileName);
   lib::DataFile new_ledger;
   CreateRebuildFile(new_ledger, posting::kLedgerFileName, posting::kLedgerRecordLength);
   hskp1.Lock();
@@ -197,10 +202,9 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   }
   hskp1.Unlock();
   hskp2.Unlock();
-  files.ledger.Unlock();
-  files.customers.Unlock();
+  update.ReplaceFiles({{posting::kLedgerFileName, &files.ledger}});  // see (3)
+  update.Commit();
   files.CloseAll();
-  lib::ReplaceDataFile(posting::kLedgerFileName);  // see (3)
   files.OpenAll();
   return m;
 }

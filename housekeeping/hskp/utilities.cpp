@@ -1,6 +1,7 @@
 // The screens of the housekeeping utilities: remove deleted customers, remove paid invoices,
 // change customer code, zero key amounts, zero one balance, the registration number. The file
 // work itself is the housekeeping layer's; these screens ask, confirm and show the progress.
+#include <functional>
 #include <string>
 
 #include "customers/customer_file.h"
@@ -17,6 +18,7 @@
 #include "lib/spmessage.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
+#include "platform/recovery.h"
 
 namespace hskp {
 
@@ -56,6 +58,25 @@ bool Blank(const std::string& code) { return code.find_first_not_of(' ') == std:
 std::string Trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
+}
+
+// A utility that cannot go on (the user gave up on a file in use, or an error) has undone its
+// update before the error reaches here; the screen says so before the program goes.
+void RunOrSayUndone(const std::function<void()>& utility) {
+  const auto say = [] {
+    State().files.CloseAll();  // no lock while the user reads the message
+    lib::PressSpaceMessage("Stopped: the files were left as they were before.", lib::kPromptLine,
+                           lib::Common().ColourMessage);
+  };
+  try {
+    utility();
+  } catch (const platform::SuiteRestartRequested&) {
+    say();
+    throw;
+  } catch (const platform::ProgramEnded&) {
+    say();
+    throw;
+  }
 }
 
 }  // namespace
@@ -103,7 +124,7 @@ void RemoveDeletedCustomers() {
     Text(18, 34, code);
     Text(18, 41, lib::PadRight(name, 30));
   };
-  housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  RunOrSayUndone([&] { housekeeping::RemoveDeletedCustomerRecords(s.files, progress); });
   Beep(2);
 }
 
@@ -140,7 +161,10 @@ void RemovePaidInvoices() {
     Text(21, 32, invoice);
     Text(21, 46, dotted);
   };
-  housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName, progress);
+  RunOrSayUndone([&] {
+    housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
+                                           progress);
+  });
   Beep(5);
 }
 
