@@ -207,6 +207,37 @@ TEST_F(LookUpTest, WindowPagesAtBothEndsAndReturnsTheChosenRow) {
   ExpectScreenAsBefore();
 }
 
+TEST_F(LookUpTest, FewerThanSeventeenCodesAreAllShownAtOnce) {
+  for (const int n : {9, 12, 16}) {
+    std::vector<Code> codes;
+    for (int i = 1; i <= n; ++i) {
+      codes.push_back({std::string("C") + (i < 10 ? "0" : "") + std::to_string(i),
+                       static_cast<int16_t>(i + 1)});
+    }
+    Build(codes);
+    pictures_.clear();
+    Keys({k::kF5, k::kEsc});
+    Pick("C01");
+    EXPECT_EQ(Listed(1).size(), static_cast<std::size_t>(n)) << n;
+    EXPECT_EQ(Listed(1).front(), ">C01") << n;
+    main_.Close();
+    customers_.Close();
+  }
+}
+
+TEST_F(LookUpTest, APageTurnedOntoTheLastCodesSelectsItsFirstRow) {
+  BuildTwenty();
+  Keys({k::kF5, k::kPageDown, k::kPageDown, k::kPageUp, k::kHome, k::kPageUp, k::kEsc});
+  const CodeChoice choice = Pick("C03");
+  EXPECT_EQ(Listed(2)[0], ">C11");
+  EXPECT_EQ(Listed(3), (std::vector<std::string>{">C19", "C20"}));
+  EXPECT_EQ(Listed(4),
+            (std::vector<std::string>{"C11", "C12", "C13", "C14", "C15", "C16", "C17", ">C18"}));
+  EXPECT_EQ(Listed(5)[0], ">C01");
+  EXPECT_EQ(Listed(6), Listed(5));  // nothing before the first code
+  EXPECT_EQ(choice.code, "C01   ");
+}
+
 TEST_F(LookUpTest, WindowIsFramedWithHeadingsPromptAndExtraColumn) {
   BuildTwenty();
   Keys({k::kF5, k::kEsc});
