@@ -341,17 +341,21 @@ TEST_F(LookUpTest, CasesThatComeBackAsTyped) {
   EXPECT_EQ(Pick("").code, "A?    ");
   Keys({"A", "?", k::kEnter, k::kEnter});  // the posting form has no "?"
   EXPECT_EQ(Pick("", true).code, "ABC100");
-  Keys({"E", "N", "D", k::kEnter});  // END comes back as typed, for the programs that end on it
+  Keys({"E", "N", "D", k::kEnter, k::kEnter});  // END is a code like any other: the nearest
+  EXPECT_EQ(Pick("").code, "ABD200");
+  field.end_as_typed = true;  // the programs that end on END get it as typed
+  Keys({"E", "N", "D", k::kEnter});
   choice = Pick("");
   EXPECT_EQ(choice.code, "END   ");
   EXPECT_FALSE(choice.found_in_main || choice.found_in_list);
+  field.end_as_typed = false;
   Keys({"C", "A", "S", "H", k::kEnter, k::kEsc});  // CASH left in the field, silently
   choice = Pick("");
   EXPECT_EQ(choice.code, "CASH  ");
   EXPECT_EQ(choice.exit_key, k::kF10);
   Keys({k::kEnter});
   EXPECT_EQ(Pick("").code, "      ");  // blank allowed
-  EXPECT_EQ(Bells(), 1);
+  EXPECT_EQ(Bells(), 2);
   Keys({k::kDown});
   choice = Pick("ABD200");
   EXPECT_EQ(choice.exit_key, k::kDown);
