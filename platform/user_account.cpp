@@ -37,8 +37,8 @@ bool RunningSetGroupId() { return ::getegid() != ::getgid() || ::getauxval(AT_SE
 
 std::optional<std::string> WhyNotTrusted(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return "is not a plain file";
-  if (info.st_uid != ::getuid() && info.st_uid != 0) return "belongs to another user";
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "may be changed by other users";
+  if (info.st_uid != ::getuid() && info.st_uid != 0) return "is another user's";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "is writable by others";
   return std::nullopt;
 }
 

@@ -28,9 +28,9 @@ uid_t RealUser();
 // point it elsewhere, and every command it starts runs without the group.
 bool RunningSetGroupId();
 
-// Why a file that steers the programs is not to be used ("is not a plain file", "belongs to
-// another user", "may be changed by other users"); nothing when it is a regular file owned by
-// the real user or root and writable by nobody else.
+// Why a file that steers the programs is not to be used ("is not a plain file", "is another
+// user's", "is writable by others": short, so that a notice naming the file fits its row);
+// nothing when it is a regular file owned by the real user or root and writable by nobody else.
 std::optional<std::string> WhyNotTrusted(const struct stat& info);
 
 // A steering file read whole: opened without blocking (a FIFO in its place cannot stop a
