@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "customers/customer_file.h"
-#include "lib/update.h"
+#include "housekeeping/rebuild_plan.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
+#include "lib/update.h"
 
 namespace housekeeping {
 
@@ -109,6 +110,12 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   // another station writes can come between the copy and the replace.
   files.customers.Lock();
   files.ledger.Lock();
+  if (const lib::DamageCheck damage = CheckBeforeRemovingPaidInvoices(files)) {
+    files.ledger.Unlock();
+    files.customers.Unlock();
+    if (progress.damage) progress.damage(*damage);
+    return -1;
+  }
   lib::Update update({&files.customers});  // see (0)
   update.AddWorkFile(posting::kLedgerFileName);
   lib::DataFile new_ledger;

@@ -11,6 +11,7 @@
 #include "housekeeping/remove_deleted.h"
 #include "housekeeping/zero_amounts.h"
 #include "lib/common.h"
+#include "lib/file_damage.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
@@ -47,6 +48,7 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
   f.data_file = &s.files.customers;
   f.window.headings = {"Ship", "Name", "Bill", ""};
   f.window.prompt = "Enter customer code";
+  f.end_as_typed = true;  // "END" cancels every utility that asks for a customer
   f.window.first_extra.file = &s.files.customers;
   f.window.first_extra.offset = 6;
   f.window.first_extra.width = 6;
@@ -124,8 +126,18 @@ void RemoveDeletedCustomers() {
     Text(18, 34, code);
     Text(18, 41, lib::PadRight(name, 30));
   };
-  RunOrSayUndone([&] { housekeeping::RemoveDeletedCustomerRecords(s.files, progress); });
+  housekeeping::CustomerRebuildPlan plan;
+  progress.plan = [&plan](const housekeeping::CustomerRebuildPlan& found) {
+    plan = found;
+    return AcceptRebuildPlan(found);
+  };
+  int kept = 0;
+  RunOrSayUndone([&] { kept = housekeeping::RemoveDeletedCustomerRecords(s.files, progress); });
+  if (kept < 0) return;
   Beep(2);
+  if (plan.index_damage) {
+    lib::PressSpaceMessage(housekeeping::RebuildFindings(plan, kept), lib::kPromptLine, 0);
+  }
 }
 
 void RemovePaidInvoices() {
@@ -161,10 +173,13 @@ void RemovePaidInvoices() {
     Text(21, 32, invoice);
     Text(21, 46, dotted);
   };
+  progress.damage = lib::ShowFileDamage;
+  int kept = 0;
   RunOrSayUndone([&] {
-    housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
-                                           progress);
+    kept = housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
+                                                  progress);
   });
+  if (kept < 0) return;
   Beep(5);
 }
 
