@@ -288,7 +288,7 @@ void DrawCustomerForm(Maintenance& m) {
   console.Locate(1, 1);
   const std::vector<std::string> heads = {"Bill to       ", "Ship to       ", "Update Customer"};
   std::vector<int16_t> columns;
-  lib::DrawHalfGrid(2, kValueColumn - 3, 3, heads, kLastFormField - kFirstFormField + 1,
+  lib::DrawHalfGrid(kFormTopRow, kFormLabelWidth, 3, heads, kLastFormField - kFirstFormField + 1,
                     FormLabels(), columns);
   m.bill_to_column = columns[0];
   m.ship_to_column = columns[1];
