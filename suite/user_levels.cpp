@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "lib/spmessage.h"
 #include "platform/user_account.h"
 
 namespace suite {
@@ -84,8 +85,7 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
                    "Ask the administrator to set up the users of the suite.");
   }
   const std::string unsafe =
-      "Ask the administrator to make it a file of the data directory's "
-      "owner, mode 0644.";
+      "Ask the administrator to give it the data directory's owner and mode 0644.";
   if (!fs::is_regular_file(status)) {
     return Refusal(LevelAnswer::kUnsafeTable, "The level table is not a plain file.", unsafe);
   }
@@ -108,7 +108,7 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
   auto table = LevelTable::Parse(text);
   if (!table.ok()) {
     return Refusal(LevelAnswer::kBadTable,
-                   "The level table has an error in " + table.error().detail + ".",
+                   lib::NoticeWithDetail("Error in the level table", table.error().detail),
                    "Ask the administrator to correct it.");
   }
   const auto level = table->LevelOf(*login);

@@ -10,6 +10,7 @@
 #include "lib/print_mask.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
+#include "lib/spmessage.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
 #include "posting/sales_history.h"
@@ -149,7 +150,7 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
       balance = BalanceToEndDate(*chain, own, q.end_date);
     } else {
       s.ledger_ok = false;
-      Refuse("The ledger chain is damaged (" + chain.error().detail + ").");
+      Refuse(lib::NoticeWithDetail("The ledger chain is damaged", chain.error().detail));
     }
   }
 

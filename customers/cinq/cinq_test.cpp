@@ -550,6 +550,7 @@ TEST_F(CinqTest, ADamagedLedgerChainIsReportedAndOffersNoLedger) {
   const ScreenState* s = Picture(24, "The ledger chain is damaged");
   ASSERT_NE(s, nullptr);
   EXPECT_NE((RowOf(*s, 24) + RowOf(*s, 25)).find("record 60"), std::string::npos);
+  EXPECT_LE(RowOf(*s, 24).size(), 79u) << RowOf(*s, 24);
   for (int row = 12; row <= 20; ++row) EXPECT_EQ(Picture(row, "Display A/R ledger"), nullptr);
   EXPECT_EQ(Target(), "MENU");
   EXPECT_TRUE(KeysUsedUp());

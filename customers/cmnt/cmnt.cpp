@@ -312,7 +312,7 @@ void CmntMain() {
   if (m.index_count == 0 && m.overflow_count == 0 && FirstRun(m) == FirstRunResult::kIndexLost) {
     platform::TheConsole().Bell();
     lib::PressSpaceMessage(
-        "The customer index is empty but customers are on file. Rebuild it in housekeeping.",
+        "Customers are on file but their index is empty: rebuild it in housekeeping.",
         lib::kPromptLine, lib::Common().ColourMessage);
   }
   RefreshIndexView(m);

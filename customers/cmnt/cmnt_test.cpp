@@ -122,7 +122,8 @@ TEST_F(CmntTest, CustomersOnFileWithAnEmptyIndexAreNotSetUpAgain) {
   const std::string numbers_before = ReadFile("ARINVNUM");
   HookedKeyboard& keys = Script({" ", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("The customer index is empty"));
+  EXPECT_TRUE(keys.Saw("Customers are on file but their index is empty: rebuild it in "
+                       "housekeeping."));
   EXPECT_FALSE(keys.Saw("has been set up"));
   EXPECT_EQ(ReadFile("ARCUSTS"), customers_before);
   EXPECT_EQ(ReadFile("ARINVNUM"), numbers_before);

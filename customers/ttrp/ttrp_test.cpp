@@ -259,6 +259,15 @@ TEST_F(TtrpTest, InsertAndDeleteMoveTheRowsAndTheRenumberingIsAskedFirst) {
   EXPECT_EQ(Target(), "MENU");
 }
 
+TEST_F(TtrpTest, TheRenumberingNoticeFitsItsRow) {
+  Write("ARTERM", TermsFile({fx::Terms("Alpha", 0, 0, 10, 0), fx::Terms("Bravo", 0, 0, 20, 0)}));
+  Type("1");
+  Keys({k::kF2, k::kF10, "y"});  // the keys run out while the notice waits
+  Run();
+  EXPECT_NE(Row(23).find("other rows."), std::string::npos) << Screen();
+  EXPECT_LE(Row(23).size(), 79u) << Screen();
+}
+
 TEST_F(TtrpTest, RefusingTheRenumberingGoesBackToTheEditor) {
   Write("ARTERM", TermsFile({fx::Terms("Alpha", 0, 0, 10, 0), fx::Terms("Bravo", 0, 0, 20, 0)}));
   Type("1");
