@@ -359,7 +359,10 @@ TEST_F(CinqTest, ACustomerWithNothingOffersNoOptionsAndTheNextCodeKeyWalks) {
   for (int row = 12; row <= 20; ++row) {
     EXPECT_EQ(RowOf(*bare, row).find("Do you wish to"), std::string::npos);
   }
-  ASSERT_NE(Picture(3, "Acme Warehouse"), nullptr);
+  EXPECT_EQ(Cut(*bare, 15, 37, 8), "(U.S. $)");  // a blank currency is U.S. funds
+  const ScreenState* warehouse = Picture(3, "Acme Warehouse");
+  ASSERT_NE(warehouse, nullptr);
+  EXPECT_EQ(Cut(*warehouse, 15, 37, 8), "(Cdn $) ");
   EXPECT_TRUE(KeysUsedUp());
 }
 
