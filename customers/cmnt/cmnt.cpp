@@ -104,11 +104,6 @@ void ShowCode(int16_t column, const std::string& code) {
   console.Colour(b.ColourText, b.ColourBackground);
 }
 
-std::string Trimmed(std::string code) {
-  code.erase(code.find_last_not_of(' ') + 1);
-  return code;
-}
-
 // The "add it" question, after the shared check of reserved codes.
 void OfferAddition(Maintenance& m, const std::string& question) {
   const customers::CodeRefusal refusal = customers::CheckNewCustomerCode(m.current_ship_to);
@@ -160,7 +155,7 @@ bool OneCustomer(Maintenance& m) {
     OfferAddition(m, "Bill to code not on file, do you wish to add it");
     if (m.add_answer == "Y") ShowCode(m.ship_to_column, m.current_ship_to);
   } else if (!m.record.IsBillTo()) {
-    lib::PressSpaceMessage("'" + Trimmed(bill.code) + "' is not a bill to code.", lib::kPromptLine,
+    lib::PressSpaceMessage("'" + bill.code + "' is not a bill to code.", lib::kPromptLine,
                            0);
     m.current_bill_to = m.record.IsDeleted() ? bill.code : m.record.BillToCode();
     ShowCode(m.bill_to_column, m.current_bill_to);

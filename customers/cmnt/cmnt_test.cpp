@@ -309,7 +309,7 @@ TEST_F(DeletionTest, DeletionsMarkTheIndexEntryAndTheRecordAndTheMergeDropsThem)
                                 std::vector<std::string>{"y", " "} + Delete("HIS") +
                                 std::vector<std::string>{" ", "n", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("Customer 'B2' has been deleted."));
+  EXPECT_TRUE(keys.Saw("Customer 'B2    ' has been deleted."));
   EXPECT_TRUE(keys.Saw("Historical data will be lost."));
   EXPECT_TRUE(Customer(4).IsDeleted());
   EXPECT_TRUE(Customer(9).IsDeleted());
@@ -324,7 +324,7 @@ TEST_F(DeletionTest, DeletionsMarkTheIndexEntryAndTheRecordAndTheMergeDropsThem)
 TEST_F(DeletionTest, AShipToTypedAtTheBillToPromptGoesToItsBillTo) {
   HookedKeyboard& keys = Script(Typed("S1") + std::vector<std::string>{" ", "3", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("'S1' is not a bill to code."));
+  EXPECT_TRUE(keys.Saw("'S1    ' is not a bill to code."));
   EXPECT_EQ(keys.Used(), 6u);
 }
 

@@ -45,11 +45,6 @@ void Checked(platform::Status status) {
   platform::Recover([&]() -> platform::Status { return status; });
 }
 
-std::string Trimmed(std::string code) {
-  code.erase(code.find_last_not_of(' ') + 1);
-  return code;
-}
-
 // The code's entry searched in both index files under the locks the caller holds.
 struct EntryFound {
   bool in_index = false;
@@ -159,7 +154,7 @@ void UnlockAfterDeletion(Maintenance& m) {
 }
 
 void NoLongerOnFile(const std::string& code) {
-  lib::PressSpaceMessage("'" + Trimmed(code) + "' is no longer on file.", lib::kPromptLine,
+  lib::PressSpaceMessage("'" + code + "' is no longer on file.", lib::kPromptLine,
                          lib::Common().ColourMessage);
 }
 
@@ -370,7 +365,7 @@ void DeleteCustomer(Maintenance& m) {
   Checked(customers::RewriteCustomerCounts(m.customers, header.RecordCount(),
                                            std::max(0, header.CustomerCount() - 1)));  // see (4)
   UnlockAfterDeletion(m);
-  lib::PressSpaceMessage("Customer '" + Trimmed(m.current_ship_to) + "' has been deleted.",
+  lib::PressSpaceMessage("Customer '" + m.current_ship_to + "' has been deleted.",
                          lib::kPromptLine, 0);
   lib::ClearLine(lib::kPromptLine);
 }
