@@ -53,9 +53,9 @@ CustomerRecord SpecialCustomer(const Maintenance& m, std::string_view code, std:
 }
 
 lib::RecordView IndexHeader(int count) {
-  lib::RecordView header(std::string(customers::kCustomerIndexRecordLength, ' '));
-  header.SetInt16(1, static_cast<int16_t>(count));
-  return header;
+  customers::CustomerIndexHeader header;
+  header.SetEntryCount(static_cast<int16_t>(count));
+  return header.Record();
 }
 
 void RefreshIndexView(Maintenance& m) {

@@ -235,6 +235,19 @@ TEST_F(CmntTest, AbandonedAdditionKeepsTheRecordAndMarksItsEntry) {
             IndexBytes(4, {{"CASH  ", 2}, {"HOUSE ", 3}, {"*@*@*@", 4}, {"NEW2  ", 5}}));
 }
 
+TEST_F(CmntTest, AnAdditionToAnEmptiedOverflowWritesItsHeaderBlank) {
+  f::CustomerFileBuilder file;
+  file.Add(f::BillTo("CASH  "));
+  file.Add(f::BillTo("HOUSE "));
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", f::CustomerIndexBuilder().Entry("CASH  ", 2).Entry("HOUSE ", 3).Bytes());
+  WriteFile("AROVER", "");  // as the merge leaves it
+  Script(Typed("NEW1") + std::vector<std::string>{"y"} +
+         Typed("Somebody", {k::kEnd, k::kDown, "y", k::kF10}));
+  RunCmnt();
+  EXPECT_EQ(ReadFile("AROVER"), IndexBytes(1, {{"NEW1  ", 4}}));
+}
+
 TEST_F(CmntTest, ReservedCodesAreRefusedBeforeTheAddQuestion) {
   HookedKeyboard& keys =
       Script(std::vector<std::string>{" "} + Typed("?A") + std::vector<std::string>{" ", k::kF10});

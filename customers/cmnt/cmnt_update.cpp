@@ -205,6 +205,9 @@ Allocation AllocateCustomer(Maintenance& m) {
   Checked(customers::RewriteCustomerCounts(m.customers, record_count + 1,
                                            header.CustomerCount()));  // see (1)
   const CustomerIndexEntry entry(m.current_ship_to, static_cast<int16_t>(new_record));
+  // An overflow emptied by a merge or by housekeeping has no header: it is written anew, blank
+  // past its count, before the entry that would leave a hole of NUL bytes in its place.
+  if (m.overflow.RecordCount() == 0) m.overflow.Write(1, customers::CustomerIndexHeader().Record());
   m.overflow.Write(lib::DataRecordNumber(e.overflow_count + 1), entry.Record());  // see (1), (2)
   Checked(lib::WriteRecordCount(m.overflow, e.overflow_count + 1));               // see (1)
   UnlockAll(m);
