@@ -311,6 +311,14 @@ TEST_F(SlanTest, EscDuringPrintingPrintsTheCancelLineThenTotals) {
   ExpectGolden("cancelled.rep", report);
 }
 
+TEST_F(SlanTest, UnsortedCancelLineStandsAtColumn52LikeTheSortedOnes) {
+  Run(Answers("3", "X", "N") + ToScreen() + KeyList{"x", k::kEsc});
+  const std::string report = Report();
+  EXPECT_NE(report.find("\n" + std::string(51, ' ') + "- Report Printing Cancelled -"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
   // 60 customers with one sale each: a new page once a line brings the count above 57, so page
   // 1 holds the 9 heading lines and 49 customers.
@@ -489,6 +497,26 @@ TEST(SlanPercent, TextsOfTheMarginAndChangeColumns) {
   EXPECT_EQ(YearCodeBefore("93", 1), "92");
   EXPECT_EQ(YearCodeBefore("93", 2), "91");
   EXPECT_EQ(YearCodeBefore("00", 1), "99");
+}
+
+}  // namespace
+}  // namespace slan
+
+namespace slan {
+namespace {
+
+// Margin and change percentages go through the mask unrounded; a value only just below a tenth
+// boundary must not be carried over it by a rounding to two places first.
+TEST(SlanPercent, PercentagesAreMaskedFromTheUnroundedQuotient) {
+  struct Case {
+    double part, base;
+    const char* text;
+  } const cases[] = {
+      {16.1458, 100, "   16.1"}, {19.9498, 100, "   19.9"}, {219, 220, "   99.5"},
+      {-5, 100, "   -5.0"},     {1, 0, "   N.A."},           {2000, 0.01, ">100000"},
+      {-1000, 0.01, " <10000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentText(c.part, c.base), c.text) << c.part;
 }
 
 }  // namespace
