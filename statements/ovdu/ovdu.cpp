@@ -374,12 +374,14 @@ std::string AskAgingLimits(Screen& s, int q) {
   const int n = q - 12;
   int* const values[3] = {&limits.first, &limits.second, &limits.third};
   const char* const ordinal[3] = {"first", "second", "third"};
+  // The question offers its own default each time, not the last answer.
+  const int defaults[3] = {30, 60, 90};
   const int16_t row = static_cast<int16_t>(19 + n);
   for (;;) {
     ShowInFrame(row, kLimitLabels[n]);
     Hint(std::string("Enter number of days for") + " " + ordinal[n] +
-         " aging, or <enter> for OVER " + std::to_string(*values[n]) + ".");
-    std::string value = std::to_string(*values[n]);
+         " aging, or <enter> for OVER " + std::to_string(defaults[n]) + ".");
+    std::string value = std::to_string(defaults[n]);
     const std::string key = Field(row, kLimitColumn, 3, false, true, value);
     if (IsLeave(key)) return key;
     int entered = RightTrimmed(value).empty() ? (n == 0 ? 30 : 0) : std::atoi(value.c_str());
