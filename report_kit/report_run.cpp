@@ -65,19 +65,25 @@ std::string CustomerFiles::EndBillTo(std::string_view program_code, bool up,
   return "";
 }
 
-CodeTables LoadCodeTables() {
+CodeTables LoadCodeTables(const TablesNeeded& needed) {
   CodeTables tables;
   lib::DataFile file;
-  customers::OpenTermsFile(file);
-  tables.terms = customers::LoadTermsTable(file);
-  file.Close();
-  customers::OpenCustomerTypeFile(file);
-  tables.types = customers::LoadTypeTable(file);
-  file.Close();
-  customers::OpenSalesrepFile(file);
-  tables.salesrep_header_count = customers::ReadSalesrepHeader(file).RecordCount();
-  tables.salesreps = customers::LoadSalesrepTable(file);
-  file.Close();
+  if (needed.terms) {
+    customers::OpenTermsFile(file);
+    tables.terms = customers::LoadTermsTable(file);
+    file.Close();
+  }
+  if (needed.types) {
+    customers::OpenCustomerTypeFile(file);
+    tables.types = customers::LoadTypeTable(file);
+    file.Close();
+  }
+  if (needed.salesreps) {
+    customers::OpenSalesrepFile(file);
+    tables.salesrep_header_count = customers::ReadSalesrepHeader(file).RecordCount();
+    tables.salesreps = customers::LoadSalesrepTable(file);
+    file.Close();
+  }
   return tables;
 }
 

@@ -48,21 +48,21 @@ struct CustomerFiles {
   std::string EndBillTo(std::string_view program_code, bool up, std::string_view floor = "");
 };
 
-// ARTERM, ARTYPE and ARSALREP, read once and closed again.
+// ARTERM, ARTYPE and ARSALREP as a report reads them once and closes again.
 struct CodeTables {
   customers::TermsTable terms;
   customers::TypeTable types;
   customers::SalesrepTable salesreps;
   int salesrep_header_count = 0;  // before deleted lines are dropped
 };
-CodeTables LoadCodeTables();
-// The hand-over to TTRP for a table the report needs that is empty ("Customer terms are not set
-// up." ...); terms and types may also be limited in length (0: no limit).
+// The tables a report needs: read by LoadCodeTables; an empty one (or, with a limit, a longer
+// one) hands over to TTRP in RequireCodeTables ("Customer terms are not set up." ...).
 struct TablesNeeded {
   bool terms = true, types = true, salesreps = true;
-  int terms_limit = 0, types_limit = 0;
-  bool salesrep_header = false;  // an empty salesrep header counts as an empty table
+  int terms_limit = 0, types_limit = 0;  // 0: no limit
+  bool salesrep_header = false;          // an empty salesrep header counts as an empty table
 };
+CodeTables LoadCodeTables(const TablesNeeded& needed = {});
 void RequireCodeTables(const CodeTables& tables, const TablesNeeded& needed = {});
 
 // Pick-list texts: terms and types as "nn description" padded to 14, salesreps as the code (3)

@@ -471,7 +471,7 @@ void PrintSalesReport(Run& run) {
   // The gathering: every customer in code order; the entry test keeps the bill-to range, so a
   // ship-to is found whatever its own code.
   ReadingField();
-  lib::CodeField field = CustomerCodeField(run);
+  lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAtFirst(field);
   for (;;) {
     const lib::NextKey key = lib::WalkStep(field, true, at);
@@ -503,11 +503,7 @@ void PrintSalesReport(Run& run) {
   sort.FinishGathering();
 
   if (b.LinesPerPage <= 9) b.LinesPerPage = kDefaultPageLength;
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
-  lib::PrinterReady(mode, change, spare, row);
-  run.printed = true;
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  report_kit::BeginPrinting(lib::kConfirmLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   lib::ClearLine(lib::kConfirmLine);
   lib::ShowLineAt(lib::kConfirmLine, 26, "Printing deliver to [      ]");
@@ -525,10 +521,7 @@ void PrintSalesReport(Run& run) {
       },
       [&](const std::string& key) { PrintEntry(r, key); });
   PrintTotals(r);
-  int16_t page = r.page;
-  lib::TopOfForm(page, r.line);
-  if (b.CondensedPrint != 0) Out().Print(b.PrinterReset);
-  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+  report_kit::EndPrinting(r.page, r.line);
   lib::ClearLine(lib::kPromptLine);
   sort.DeleteWorkFiles();
   lib::ClearReportWorkFiles();

@@ -393,9 +393,10 @@ void ReadTables(Screen& s) {
     run.exchange_rate = ExchangeRateOf(file.period_close);
     params.Close();
   }
-  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
   // The pick texts hold two-digit row numbers: a longer table is the set-up program's to mend.
-  report_kit::RequireCodeTables(tables, {.terms_limit = kTermsLimit, .types_limit = kTypesLimit});
+  const report_kit::TablesNeeded needed{.terms_limit = kTermsLimit, .types_limit = kTypesLimit};
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables(needed);
+  report_kit::RequireCodeTables(tables, needed);
   run.terms = tables.terms;
   s.terms = run.terms.PickTexts();
   s.types = tables.types.PickTexts();
