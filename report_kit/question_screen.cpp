@@ -86,7 +86,7 @@ Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const P
   std::string code = current;
   lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
                     padded, field_width, upper, digits, blank, found, position, key, code);
-  lib::ClearLine(place.row);
+  if (place.clear_row) lib::ClearLine(place.row);
   p.key = key;
   p.code = lib::TrimRight(code);
   p.name = p.code.empty() ? "" : name_of(p.code);

@@ -49,6 +49,7 @@ struct PickPlace {
   int16_t row = 0;
   int16_t field_column = 25;
   int16_t description_column = 0;  // 0: just after the field
+  bool clear_row = true;           // the row cleared after the pick (not inside a frame)
 };
 // A table of one entry (or none, with take_empty) is taken without asking and passes the
 // previous key on; else ask() shows the question and the list is offered at place.
