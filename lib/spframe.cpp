@@ -13,6 +13,7 @@
 #include "lib/sparpass.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/spprint.h"
 #include "lib/suite_settings.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -82,6 +83,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
       throw StartFailure{frame.program_spec.code +
                          ": cannot take the terminal: " + started.error().detail};
     }
+    // Asking the terminal for Esc between every two report lines costs more than the lines.
+    SetReportCancelInterval(kTerminalCancelInterval);
   } else if (have_screen) {
     platform::TheConsole().SetState(screen);
   }
