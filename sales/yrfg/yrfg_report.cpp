@@ -241,6 +241,8 @@ void PrintAnnualFigures(Run& run) {
   int16_t mode = 1, change = -1, spare = -1, row = kProgressRow;
   lib::PrinterReady(mode, change, spare, row);
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.history});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   ShowProgress(2, std::string(77, ' '));
   ShowProgress(26, "Printing deliver to [      ]");
