@@ -462,6 +462,7 @@ void LdgmMain() {
       entries = ReadChartIndex(files);
     }
     top = PageOf(entries, code);
+    code.clear();
     drawn = false;
   }
   files.Close();
