@@ -20,6 +20,7 @@
 #include "posting/gl_files.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "lib/counted_file.h"
@@ -160,6 +161,11 @@ int LookUpAccount(lib::DataFile& index, int entry_count, lib::DataFile& accounts
 
 double AccountPeriodRecord::Balance(int p) const {
   return lib::FieldToRoundedDouble(record_.Bytes(BalancePos(p), 8), 2);
+}
+
+double AccountPeriodRecord::StoredBalance(int p) const {
+  const double v = record_.Double(BalancePos(p));
+  return std::isfinite(v) ? v : 0;
 }
 
 void AccountPeriodRecord::SetBalance(int p, double v) {
@@ -353,8 +359,9 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     if (balances.FirstEntry(p) == 0 || *tail == 0) balances.SetFirstEntry(p, record);
     balances.SetLastEntry(p, record);
     const int last = LastCarriedPeriod(p, planned.balance_kind);
+    // A balance changes only by the amount: the stored value is added to, and the sum rounded.
     for (int q = p; q <= last; ++q) {
-      balances.SetBalance(q, lib::RoundToPlaces(balances.Balance(q) + planned.amount, 2));
+      balances.SetBalance(q, lib::RoundToPlaces(balances.StoredBalance(q) + planned.amount, 2));
     }
     WriteUpdateRecord(files.budget, planned.budget_record, balances.Record(), where);  // see (6)
 

@@ -372,6 +372,7 @@ void Trnp::CustomerCycle() {
     field.name_width = 30;
     field.window.headings = {"Ship", "Name", "Sold", ""};
     field.window.prompt = "Enter customer code";
+    field.end_as_typed = true;
     field.window.first_extra.file = &customers;
     field.window.first_extra.offset = 6;
     field.window.first_extra.width = 6;
