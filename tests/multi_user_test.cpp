@@ -198,9 +198,12 @@ class MultiUserTest : public ::testing::Test {
     anna_ = MakeUser("kva" + tag);
     bert_ = MakeUser("kvb" + tag);
 
-    // The programs, installed where both users may run them.
+    // The programs, installed where both users may run them, and the probes beside them.
     ASSERT_EQ(Shell(Install(root_.File("plain"), "")), 0);
     bin_ = root_.File("plain/bin");
+    for (const char* probe : {"SMPGO", "PRBL"}) {
+      fs::copy_file(ProgramsDirectory() + "/" + probe, bin_ + "/" + probe);
+    }
 
     // The shared data directory of the stations' group (no set-group-id bit: that is what the
     // programs must make up for), anna's, with the level table.
@@ -462,9 +465,16 @@ TEST_F(MultiUserTest, TheSetGroupIdInstallationHoldsTheLevelForAUserOutsideItsGr
   ASSERT_EQ(Shell(Install(prefix, installation_)), 0);
   const std::string bin = prefix + "/bin";
   struct stat program {};
-  ASSERT_EQ(stat((bin + "/PRBL").c_str(), &program), 0);
+  ASSERT_EQ(stat((bin + "/HSKP").c_str(), &program), 0);
   EXPECT_EQ(program.st_mode & 07777, 02755u);
   EXPECT_EQ(program.st_gid, Gid(installation_));
+  // The probes are never installed; the test puts them beside the programs as installed.
+  EXPECT_FALSE(fs::exists(bin + "/PRBL"));
+  for (const char* probe : {"SMPGO", "PRBL"}) {
+    fs::copy_file(ProgramsDirectory() + "/" + probe, bin + "/" + probe);
+    ASSERT_EQ(chown((bin + "/" + probe).c_str(), 0, Gid(installation_)), 0);
+    ASSERT_EQ(chmod((bin + "/" + probe).c_str(), 02755), 0);
+  }
 
   const std::string data = root_.File("company");
   fs::create_directory(data);

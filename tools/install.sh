@@ -17,6 +17,11 @@ mkdir -p "$prefix/bin"
 chmod 0755 "$prefix" "$prefix/bin"
 for program in "$build"/bin/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
+  case "$(basename "$program")" in
+    # The library's sample programs and test probes: never part of an installation (a probe
+    # writes a data file without asking for any level).
+    SMPA | SMPB | SMPGO | PRBA | PRBB | PRBL) continue ;;
+  esac
   target="$prefix/bin/$(basename "$program")"
   rm -f "$target"
   cp "$program" "$target"
