@@ -8,6 +8,7 @@
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
+#include "platform/update_journal.h"
 #include "platform/user_account.h"
 
 namespace lib {
@@ -166,7 +167,15 @@ platform::Status ApplySuiteSettings(const SuiteSettings& settings) {
     }
     ports.push_back({key, *port, std::move(destination).value()});
   }
+  // update.flush = no: a battery-backed server may skip the flushes at the journal and commit
+  // points of every update.
+  const std::optional<bool> flushes = settings.Flag(kUpdateFlushKey);
+  if (settings.Has(kUpdateFlushKey) && !flushes) {
+    return platform::MakeError(platform::DosCode::kBadFileName,
+                               std::string("settings: \"") + kUpdateFlushKey + "\" is not yes or no");
+  }
   // Nothing is applied until every line proved good.
+  platform::SetUpdateFlushes(flushes.value_or(true));
   platform::SetDriveMap(drives);
   platform::ResetPrinterDestinations();
   for (Port& port : ports) platform::SetPrinterDestination(port.port, std::move(port.destination));
