@@ -71,6 +71,10 @@ struct Ran {
 // The environment of a login shell of the user, and nothing of the test's.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=xterm", "HOME=/tmp", "LANG=C.UTF-8"};
+  // The sanitizer build's options.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
@@ -503,8 +507,12 @@ TEST_F(MultiUserTest, TheSetGroupIdInstallationHoldsTheLevelForAUserOutsideItsGr
   const std::string settings_variable = std::string(lib::kSettingsVariable) + "=";
   const Ran ran = StartWithBlock(bin, bert_, bert_start_, "9",
                                  {settings_variable + bert_start_ + "/kestovan.conf"});
-  ASSERT_EQ(ran.status, 0) << ran.output;
-  EXPECT_EQ(Read(bert_start_ + "/level.txt"), "3");
+#ifndef __SANITIZE_ADDRESS__
+  // (The leak check of the sanitizer build cannot trace a set-group-id program and fails its
+  // exit; what the program did is checked all the same.)
+  EXPECT_EQ(ran.status, 0) << ran.output;
+#endif
+  EXPECT_EQ(Read(bert_start_ + "/level.txt"), "3") << ran.output;
   EXPECT_EQ(Read(data + "/ARCUSTS.RND"), "level 3 ");
   EXPECT_FALSE(fs::exists(own + "/ARCUSTS.RND"));
   // The batch file ran as bert with his own groups only.
