@@ -37,6 +37,7 @@ struct Frame {
   ProgramSpec program_spec;
   platform::ProgramStarter* starter = nullptr;
   bool terminal = false;
+  ErrorHandler* handler = nullptr;
 };
 
 Frame* current_frame = nullptr;
@@ -275,7 +276,8 @@ platform::Recovery ErrorHandler::FileInUseQuestion(const platform::DosError& err
   console.Locate(kErrorLine, 6);
   console.ShowCursor(true);
   // Cut at column 80: the question never wraps off the last row.
-  console.Print(FileInUseText(program_code_, error.line).substr(0, platform::kScreenColumns - 5));
+  console.Print(FileInUseText(question_item_.value_or(program_code_), error.line)
+                    .substr(0, platform::kScreenColumns - 5));
   std::string key;
   for (;;) {
     key = platform::TheKeyboard().ReadKey();
@@ -336,7 +338,7 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
   // First of all, before any file, screen or keyboard operation.
   ErrorHandler handler(program_spec.code, sides.pause);
   platform::InstallErrorPolicy(&handler);
-  Frame frame{program_spec, starter.get(), sides.terminal};
+  Frame frame{program_spec, starter.get(), sides.terminal, &handler};
   current_frame = &frame;
   SetProgramForm(program_spec.form);
 
@@ -389,6 +391,10 @@ void HandOverToTableSetUp(const std::string& notice) {
 void SuiteRestart() {
   CurrentFrame();
   throw platform::SuiteRestartRequested{};
+}
+
+void ShowProgramInFileInUse(std::string item) {
+  if (current_frame != nullptr) current_frame->handler->ShowProgramInQuestion(std::move(item));
 }
 
 const std::string& ProgramCode() {
