@@ -202,11 +202,14 @@ class MultiUserTest : public ::testing::Test {
     anna_ = MakeUser("kva" + tag);
     bert_ = MakeUser("kvb" + tag);
 
-    // The programs, installed where both users may run them, and the probes beside them.
-    ASSERT_EQ(Shell(Install(root_.File("plain"), "")), 0);
-    bin_ = root_.File("plain/bin");
-    for (const char* probe : {"SMPGO", "PRBL"}) {
-      fs::copy_file(ProgramsDirectory() + "/" + probe, bin_ + "/" + probe);
+    // The programs these tests start, where both users may run them (the build may stand in a
+    // directory of root's alone).
+    fs::permissions(root_.path(), fs::perms(0755));
+    bin_ = root_.File("bin");
+    fs::create_directory(bin_);
+    for (const char* program : {"KESTOVAN", "SMPGO", "PRBL"}) {
+      fs::copy_file(ProgramsDirectory() + "/" + program, bin_ + "/" + program);
+      fs::permissions(bin_ + "/" + program, fs::perms(0755));
     }
 
     // The shared data directory of the stations' group (no set-group-id bit: that is what the
