@@ -13,6 +13,7 @@
 #include "lib/sparpass.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/spprint.h"
 #include "lib/suite_settings.h"
 #include "lib/sysparam.h"
 #include "lib/user_levels.h"
@@ -86,6 +87,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
       throw StartFailure{frame.program_spec.code +
                          ": cannot take the terminal: " + started.error().detail};
     }
+    // Asking the terminal for Esc between every two report lines costs more than the lines.
+    SetReportCancelInterval(kTerminalCancelInterval);
   } else if (have_screen) {
     platform::TheConsole().SetState(screen);
   }
