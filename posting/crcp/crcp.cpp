@@ -258,6 +258,14 @@ FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
   return answer;
 }
 
+std::string AskYesNoAnswer(int row, int column) {
+  // Any character is taken (some questions ask again on another answer); 1 and 0 are yes and no.
+  const std::string answer = AskField(row, column, 1, true, false, "", false).value;
+  if (answer == "1") return "Y";
+  if (answer == "0") return "N";
+  return answer;
+}
+
 void Crcp::ResetReceipt() {
   lib::CommonBlock& b = lib::Common();
   b.Receipt.ExchangeRate = 1.0f;

@@ -114,6 +114,8 @@ struct FieldAnswer {
 };
 FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
                      const std::string& initial, bool exit_keys = true);
+// A one-character answer in upper case, 1 taken as "Y" and 0 as "N".
+std::string AskYesNoAnswer(int row, int column);
 bool Is(const std::string& key, const std::string& common_key);
 
 // --- Apply screen (apply_screen.cpp)

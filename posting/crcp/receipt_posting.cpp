@@ -407,8 +407,8 @@ bool ChooseBankAndDivisions(Crcp& c, PostingChoice& choice) {
   DivisionDialog bd;
   bd.prompt_column = 14;
   bd.prompt = "Post to Bank in division   , profit center   .";
-  bd.division_column = 38;
-  bd.centre_column = 56;
+  bd.division_column = 39;
+  bd.centre_column = 57;
   bd.default_division = b.CurrentDivision;
   bd.account = &bank_account;
   const bool taken = CashReceiptDialog(bd);
@@ -525,9 +525,9 @@ void PostReceipt(Crcp& c) {
   const bool chosen = ChooseBankAndDivisions(c, choice);
   if (!chosen) return;
   PrintAt(24, 27, "Post this entry (y/n)?");
-  const FieldAnswer answer = AskField(24, 50, 1, true, false, "", false);
+  const std::string answer = AskYesNoAnswer(24, 50);
   lib::ClearLine(24);
-  if (answer.value != "Y") return;
+  if (answer != "Y") return;
   const PostingOutcome out = WriteReceipt(c, choice);
   if (!out.refusal.empty()) lib::PressSpaceMessage(out.refusal, 24, b.ColourMessage);
   if (out.ledger_written && !c.cash_customer) {
