@@ -280,6 +280,11 @@ void Trnp::StartUp() {
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
 
   const lib::ParameterFile params = lib::LoadParameterFile();
+  // Periods and sales-history file names come from the calendar: nothing is posted under a
+  // damaged one.
+  if (lib::RefuseIfDamaged(lib::CheckFiscalCalendar(params.years))) {
+    lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+  }
   const std::string closing = params.period_close.ClosingDate();
   closed_before = closing.find_first_not_of(' ') == std::string::npos ? "" : closing;
 
@@ -373,6 +378,7 @@ void Trnp::CustomerCycle() {
     field.name_width = 30;
     field.window.headings = {"Ship", "Name", "Sold", ""};
     field.window.prompt = "Enter customer code";
+    field.end_as_typed = true;
     field.window.first_extra.file = &customers;
     field.window.first_extra.offset = 6;
     field.window.first_extra.width = 6;

@@ -555,6 +555,13 @@ void Trnp::PostWithDistribution() {
   double gl_sum = 0;
   int profit_count = 0;
   const std::vector<DistributionLine> kept = KeptLines(lines);
+  // Before the document number is drawn, the first write of the posting.
+  if (const lib::DamageCheck damage =
+          CheckBeforePosting(customers, ledger, {bill_to_record, customer_record})) {
+    Clear(kQuestionRow);
+    lib::ShowFileDamage(*damage);
+    return;
+  }
   bool go_on = true;
   if (type == 'I' || type == 'C') {  // see (1)
     std::vector<NumberingLine> numbering;

@@ -319,6 +319,14 @@ void Trnp::PostLedgerOnly() {
   c.LockWaitSeconds = 30;
   customers.Lock();
   ledger.Lock();
+  if (const lib::DamageCheck damage =
+          CheckBeforePosting(customers, ledger, {bill_to_record, customer_record})) {
+    ledger.ReopenAfterWrite();
+    customers.ReopenAfterWrite();
+    c.LockWaitSeconds = 0;
+    lib::ShowFileDamage(*damage);
+    return;
+  }
   Put(kQuestionRow, 29, "Posting to ledger.");
   const double posted = type == 'C' ? -value : value;
   std::string refusal;
