@@ -71,6 +71,9 @@ class DataFile final : public OpenFile {
 
   void CloseForHandOver() override { Close(); }
 
+  // The open file itself, for an update journal to attach (platform/update_journal.h).
+  platform::SharedFile& Shared() { return file_; }
+
  private:
   std::string name_;
   FileKind kind_ = FileKind::kData;

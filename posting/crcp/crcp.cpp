@@ -45,6 +45,7 @@ void RemoveWorkFiles(Crcp& c) {
   }
   lib::RemoveWorkFile(std::string(posting::kOpenItemFilePrefix) + stamp);
   lib::RemoveWorkFile(std::string(posting::kGlWorkFilePrefix) + stamp);
+  c.work_files.End();
 }
 
 [[noreturn]] void HandOverToTorv(Crcp& c) {
@@ -130,6 +131,7 @@ void OpenFiles(Crcp& c) {
       lib::WorkFileRequest{std::string(posting::kGlWorkFilePrefix), posting::kGlWorkRecordLength,
                            &c.gl_work}};
   lib::CreateWorkFiles(requests, lib::StampDigits::kMinutes);
+  for (const lib::DataFile* f : {&c.open_items, &c.gl_work}) c.work_files.Name(f->HostPath());
   c.open_items.Lock();
   c.gl_work.Lock();
 }

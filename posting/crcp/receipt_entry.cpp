@@ -208,6 +208,7 @@ Step EnterAmount(Crcp& c) {
   b.Receipt.ApplyMethod = "M";
   c.gl_work.Unlock();
   c.open_items.Unlock();
+  c.work_files.HandOn();  // MCSH names them in a session of its own
   lib::HandOver("MCSH", "", lib::ReturnKeyRule::kKeep);
 }
 
