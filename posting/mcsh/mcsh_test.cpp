@@ -16,6 +16,7 @@
 #include "platform/host_path.h"
 #include "platform/program_start.h"
 #include "posting/data_dir_fixture.h"
+#include "posting/journal_crash_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/prompt_action_fixture.h"
 #include "posting/sales_history.h"
@@ -667,6 +668,27 @@ TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
   const auto by = ByAccount(ReadGl());
   ASSERT_EQ(by.count("500000"), 1u);
   EXPECT_DOUBLE_EQ(by.at("500000"), -50.0);
+}
+
+// Killed after any file step, a bill-to payment (ledger, sales history, profit record, G/L) is
+// recovered to all files as before or as after, and the work files CRCP handed on are gone.
+TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
+  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+      dir_.path(),
+      [&] {
+        WriteData();
+        HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
+      },
+      [&] {
+        Invoice("1206");
+        DistLine("400000", "50");
+        FinishAndPost();
+        RunMcsh();
+        return Target() == "CRCP";
+      });
+  EXPECT_GT(figures.kill_points, 10);
+  EXPECT_GT(figures.as_before, 0);
+  EXPECT_GT(figures.as_after, 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "posting/data_dir_fixture.h"
+#include "posting/journal_crash_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
@@ -922,6 +923,22 @@ TEST_F(TrnpTest, TheStoredNumber999999IsIssuedAndOneStored) {
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[1].InvoiceNumber(), "999999");
   EXPECT_EQ(NextInvoiceNumber(), 1.0f);
+}
+
+// Killed after any file step, the posting is recovered to all its files as before or as after;
+// the document number is drawn apart, before the posting's locks.
+TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
+  const fixtures::CrashFigures figures = fixtures::CrashAtEveryStep(
+      dir_.path(), [&] { WriteStandardFiles(); },
+      [&] {
+        ScriptSalesInvoiceOf113("C1");
+        Run();
+        return Target() == "MENU";
+      },
+      {"ARINVNUM.RND"});
+  EXPECT_GT(figures.kill_points, 10);
+  EXPECT_GT(figures.as_before, 0);
+  EXPECT_GT(figures.as_after, 0);
 }
 
 }  // namespace
