@@ -221,6 +221,7 @@ class TerminalBackend final : public ConsoleBackend {
 class TerminalKeyboard final : public Keyboard {
  public:
   std::string ReadKey() override {
+    RunKeyWaitHook();
     TheConsole().Flush();
     for (;;) {
       CheckEnd();
