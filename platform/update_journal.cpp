@@ -671,6 +671,11 @@ Status UpdateJournal::Commit() {
   return {};
 }
 
+Status UpdateJournal::CommitKeepingWorkFiles() {
+  work_files_.clear();
+  return Commit();
+}
+
 Status UpdateJournal::Rollback() {
   if (!active()) return {};
   if (forward_) return Commit();  // past the plan there is only forward
