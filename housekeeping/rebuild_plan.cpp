@@ -25,6 +25,15 @@ CustomerRebuildPlan PlanCustomerRebuild(MasterFiles& files) {
     plan.refusal = on_file.damage;
     return plan;
   }
+  // More customers in the index beyond the records than on file: the records were lost, not
+  // the index (a file emptied or cut back); a rebuild would keep only what is left.
+  if (on_file.past_end > static_cast<int>(on_file.customers.size())) {
+    plan.refusal = lib::FileDamage{std::string(customers::kCustomerFileName),
+                                   std::to_string(on_file.past_end) +
+                                       " customers of the index lie beyond its records",
+                                   std::string(lib::kRestoreAdvice)};
+    return plan;
+  }
   for (const customers::CustomerOnFile& c : on_file.customers) {
     plan.records.push_back(c.record_number);
     if (!c.indexed) ++plan.not_in_index;
