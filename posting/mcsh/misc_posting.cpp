@@ -360,7 +360,7 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
       batch.reference = code + (m.cash_customer ? code : customer.BillToCode());
       batch.transaction_type = type == "P" ? 2 : type == "C" ? 5 : type == "N" ? 8 : 7;
       batch.cheque_number = lib::PadLeft(posting::RightJustifiedNumber(b.Receipt.ChequeNumber), 6);
-      batch.fallback_slot = false;
+      batch.fallback_slot = true;
       const double rate = b.Receipt.ExchangeRate == 0 ? 1.0 : b.Receipt.ExchangeRate;
       for (size_t i = 0; i < lines.size(); ++i) {
         const GlWorkRecord& w = lines[i];
