@@ -61,6 +61,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -665,8 +666,10 @@ Status UpdateJournal::Commit() {
     return ErrnoError(errno, "remove", path_);
   }
   Close();
-  if (g_flushes && written_bytes_ > 0) return FlushDirectory(path_);
-  return {};
+  Status done = g_flushes && written_bytes_ > 0 ? FlushDirectory(path_) : Status{};
+  // The update is whole: a hang-up or end signal that came during it ends the program now.
+  if (done) EndIfAsked();
+  return done;
 }
 
 Status UpdateJournal::Rollback() {
