@@ -140,6 +140,12 @@ const Fault kFaults[] = {
      [](Files& f) { SetBalance(f["ARCUSTS"], 4, std::numeric_limits<double>::quiet_NaN()); }},
     {"ACME balance infinite",
      [](Files& f) { SetBalance(f["ARCUSTS"], 4, std::numeric_limits<double>::infinity()); }},
+    {"ACME ledger amount NaN",
+     [](Files& f) {
+       lib::RecordView r(f["ARBKET"].substr(3 * kLedger, kLedger));
+       r.SetDouble(posting::LedgerRecord::kAmountPos, std::numeric_limits<double>::quiet_NaN());
+       f["ARBKET"].replace(3 * kLedger, kLedger, r.bytes());
+     }},
 };
 
 // The live customer codes of ARCUSTS as it stands.
@@ -445,6 +451,12 @@ const std::map<std::pair<std::string, std::string>, std::string>& Expected() {
       {{"ACME balance infinite", "TRNP posting"},
        "ARCUSTS is damaged: the balance of customer 'ACME' is not a "
        "number."},
+      {{"ACME ledger amount NaN", "HSKP remove deleted"}, "kept 6"},
+      {{"ACME ledger amount NaN", "HSKP remove paid"},
+       "ARBKET is damaged: customer 'ACME': bad amount in record 4."},
+      {{"ACME ledger amount NaN", "CMNT addition"}, "allocated"},
+      {{"ACME ledger amount NaN", "CMNT merge"}, "merged"},
+      {{"ACME ledger amount NaN", "TRNP posting"}, "refused: ARBKET: bad amount in record 4"},
   };
   return table;
 }
