@@ -358,6 +358,7 @@ TEST_F(PrinterReadyTest, NoToSaveRestoresPrinterPortAndStrings) {
   EXPECT_EQ(CurrentControlStrings(), before);
   // The channel followed the port back.
   TheReportChannel().PrintLine("line");
+  TheReportChannel().Flush();
   EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "line\r\n");
   EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, "");
 }
@@ -386,6 +387,7 @@ TEST_F(PrinterReadyTest, PortChangeMovesTheChannelAndTheTestPage) {
   EXPECT_NE(page.find("Length of page is 30 lines."), std::string::npos);
   EXPECT_NE(page.find("All reports will be sent to local port."), std::string::npos);
   TheReportChannel().PrintLine("report");
+  TheReportChannel().Flush();
   EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, page + "report\r\n");
 }
 

@@ -232,6 +232,7 @@ namespace {
 class TerminalKeyboard final : public Keyboard {
  public:
   std::string ReadKey() override {
+    RunKeyWaitHook();
     TheConsole().Flush();
     for (;;) {
       CheckEnd();

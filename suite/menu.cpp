@@ -85,7 +85,7 @@ MenuState FirstScreen(const std::vector<MenuItem>& master) {
   MenuState state;
   const std::string back = CodeOfReturnKey(block.ReturnKey, block.NameSuffix);
   if (block.CallingModule == kMasterMenuRequest || back == "ORCM" || back == "TLCM" ||
-      back == "TORV" || back == "DRIX" || back == "TLBK") {
+      back == "TORV" || back == "LDGM" || back == "DRIX" || back == "TLBK") {
     state.screen = Screen::kMaster;
     state.bar = ItemOf(master, back);
   } else {
@@ -111,6 +111,7 @@ std::vector<MenuItem> MasterMenu() {
   return {
       {"MENU", "Accounts receivable", "", true},
       {"TORV", "G/L special accounts", "", false},
+      {"LDGM", "G/L chart of accounts", "", false},
       {"DRIX", "Special customer pricing", "", false},
       {"TLBK", "Point of sale utilities", "", false},
       {"SCRV", "Screen report viewer", "", false},
