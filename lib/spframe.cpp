@@ -358,6 +358,8 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
 }
 
 void HandOver(std::string_view code, std::string_view leaving_message, ReturnKeyRule rule) {
+  // An end signal is not carried over to the next program: it ends this one here.
+  platform::EndIfAsked();
   const Frame& frame = CurrentFrame();
   auto& console = platform::TheConsole();
   CommonBlock& block = Common();

@@ -61,6 +61,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -668,6 +669,8 @@ Status UpdateJournal::Commit() {
     return ErrnoError(errno, "remove", path_);
   }
   Close();
+  // The update is whole: a hang-up or end signal that came during it ends the program now.
+  EndIfAsked();
   return {};
 }
 
