@@ -4,12 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
+#include "platform/program_start.h"
+#include "platform/update_journal.h"
+#include "platform/user_account.h"
 
 namespace lib {
 namespace {
@@ -56,15 +56,19 @@ platform::Result<SuiteSettings> SuiteSettings::Parse(std::string_view text) {
 }
 
 platform::Result<SuiteSettings> SuiteSettings::LoadFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) return SuiteSettings{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return platform::MakeError(platform::DosCode::kPathFileAccess,
-                               "cannot read the settings file " + path);
+  // Opened without blocking, so that a FIFO in its place cannot hold every program at its start;
+  // a link is followed, and what it names is checked.
+  auto file = platform::ReadSteeringFile(path, true);
+  if (!file.ok()) return file.error();
+  if (!file->exists) return SuiteSettings{};
+  // A settings file someone else could change could name their print command or data directory.
+  if (const auto why = platform::WhyNotTrusted(file->info)) {
+    return platform::MakeError(platform::DosCode::kBadFileName,
+                               "the settings file " + path + " " + *why +
+                                   ": it is not used (it must belong to you or root and be "
+                                   "writable by nobody else)");
   }
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  auto parsed = Parse(text);
+  auto parsed = Parse(file->text);
   if (!parsed.ok()) parsed.error().detail = path + ", " + parsed.error().detail;
   return parsed;
 }
@@ -117,6 +121,12 @@ std::vector<std::string> SuiteSettings::KeysWithPrefix(std::string_view prefix) 
 }
 
 std::string SettingsFilePath() {
+  // The set-group-id programs read the installation's own settings, beside them: nothing the
+  // user sets may point them at another data directory or print command.
+  if (platform::RunningSetGroupId()) {
+    const auto programs = platform::ProgramDirectory();
+    return (programs.ok() ? *programs : std::string("/nonexistent")) + "/" + kDefaultSettingsFile;
+  }
   const char* named = std::getenv(kSettingsVariable);
   if (named != nullptr && *named != '\0') return named;
   return kDefaultSettingsFile;
@@ -157,7 +167,15 @@ platform::Status ApplySuiteSettings(const SuiteSettings& settings) {
     }
     ports.push_back({key, *port, std::move(destination).value()});
   }
+  // update.flush = no: a battery-backed server may skip the flushes at the journal and commit
+  // points of every update.
+  const std::optional<bool> flushes = settings.Flag(kUpdateFlushKey);
+  if (settings.Has(kUpdateFlushKey) && !flushes) {
+    return platform::MakeError(platform::DosCode::kBadFileName,
+                               std::string("settings: \"") + kUpdateFlushKey + "\" is not yes or no");
+  }
   // Nothing is applied until every line proved good.
+  platform::SetUpdateFlushes(flushes.value_or(true));
   platform::SetDriveMap(drives);
   platform::ResetPrinterDestinations();
   for (Port& port : ports) platform::SetPrinterDestination(port.port, std::move(port.destination));

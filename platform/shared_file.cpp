@@ -12,11 +12,15 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
-namespace {
+#include "platform/file_ops.h"
+#include "platform/update_journal.h"
 
-// Data and work files are shared by the login names of one group, whatever their umask.
-constexpr mode_t kFileMode = 0660;
+namespace platform {
+namespace detail {
+
+// Data files are opened without following a final link and without blocking on a FIFO: a level
+// table governs only the files of its own directory.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 // Re-opens after which a file that keeps being replaced under us counts as in use.
 constexpr int kReopenAttempts = 8;
 // Bytes a forward scan reads under one shared lock.
@@ -107,35 +111,68 @@ bool IsConflict(int err) { return err == EAGAIN || err == EACCES; }
 bool SameFile(int fd, const std::string& path) {
   struct stat held {};
   struct stat named {};
-  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
 
- private:
-  int fd_;
-};
+DosError NotPlainFile(const std::string& path, const char* why) {
+  return MakeError(DosCode::kBadFileName, path + " " + why + ": it is not used");
+}
+
+// Refuses what is not a plain file of the data directory: a link, a directory, a FIFO or device,
+// or a hard link into another directory (one more name for a file whose level table is elsewhere).
+Status CheckPlainFile(const struct stat& held, const std::string& path) {
+  if (!S_ISREG(held.st_mode)) return NotPlainFile(path, "is not a plain file");
+  if (held.st_nlink > 1) return NotPlainFile(path, "has another name (a hard link)");
+  return {};
+}
+
+// A new file takes the group of its directory (as under a set-group-id directory, whatever the
+// creator's own group): read and write for the group, for others what the directory lets them
+// (read at most), never more.
+Status GiveDirectoryGroup(int fd, const std::string& path) {
+  struct stat dir {};
+  if (stat(DirectoryOf(path).c_str(), &dir) != 0) return ErrnoError(errno, "directory of", path);
+  const bool others_read = (dir.st_mode & (S_IROTH | S_IXOTH)) == (S_IROTH | S_IXOTH);
+  struct stat held {};
+  if (fstat(fd, &held) != 0) return ErrnoError(errno, "new file", path);
+  // A creator outside the directory's group keeps his own: the file is still his to share.
+  if (held.st_gid != dir.st_gid && fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0 &&
+      errno != EPERM) {
+    return ErrnoError(errno, "set group of", path);
+  }
+  // The umask may have taken the group's bits away.
+  if (fchmod(fd, kFileMode | (others_read ? S_IROTH : 0)) != 0) {
+    return ErrnoError(errno, "set mode of", path);
+  }
+  return {};
+}
+
+// A rebuilt file takes the group and mode of the file it replaces, so that the other stations'
+// users can open it as before. A rebuilder outside that group cannot give it: refused before any
+// rename, rather than locking the others out.
+Status KeepGroupAndMode(int old_fd, int new_fd, const std::string& new_path) {
+  struct stat old {};
+  struct stat rebuilt {};
+  if (fstat(old_fd, &old) != 0 || fstat(new_fd, &rebuilt) != 0) {
+    return ErrnoError(errno, "replace with", new_path);
+  }
+  if (rebuilt.st_gid != old.st_gid && fchown(new_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    return MakeError(DosCode::kDeviceIoError, "cannot give " + new_path +
+                                                  " the group of the file it replaces: " +
+                                                  std::strerror(errno));
+  }
+  if (fchmod(new_fd, old.st_mode & 07777) != 0) return ErrnoError(errno, "set mode of", new_path);
+  return {};
+}
 
 // Opens path for a delete, rename or replace and takes its sentinel exclusively: refused while
 // any other descriptor (another station, or another open of this program) has the file open.
 Result<int> HoldExclusively(const std::string& path, const char* what) {
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) return NotPlainFile(path, "is not a plain file");
     if (fd < 0) return MissingError(errno, what, path);
     const int err = LockRange(fd, F_WRLCK, kSentinelOffset, 1);
     if (err != 0) {
@@ -160,7 +197,25 @@ Status FlushDirectory(const std::string& path) {
   return {};
 }
 
-}  // namespace
+// A station looks for dead updates before it reads or writes a file of the directory, so that it
+// never sees half of one (see update_journal.cpp). release lets go of what the caller holds on the
+// file, so that the recovery can lock it; true when a dead update was put right and the caller
+// must look at the file again.
+Result<bool> PutRightDeadUpdates(const std::string& path, const std::function<void()>& release) {
+  const std::string directory = DirectoryOf(path);
+  Result<bool> pending = DeadUpdatePending(directory);
+  if (!pending || !*pending) {
+    if (!pending) release();
+    return pending;
+  }
+  release();
+  if (Status recovered = RecoverDeadUpdates(directory); !recovered) return recovered.error();
+  return true;
+}
+
+}  // namespace detail
+
+using namespace detail;
 
 Result<SharedFile> SharedFile::Open(std::string host_path, int record_length, OpenMode mode,
                                     RecordLimit limit) {
@@ -192,10 +247,18 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       ahead_(std::move(other.ahead_)),
       ahead_first_(std::exchange(other.ahead_first_, 0)),
       ahead_count_(std::exchange(other.ahead_count_, 0)),
-      last_read_(std::exchange(other.last_read_, 0)) {}
+      last_read_(std::exchange(other.last_read_, 0)),
+      journal_(std::exchange(other.journal_, nullptr)) {
+  if (journal_ != nullptr) journal_->Forget(other);
+  journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
+}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
   if (this != &other) {
+    if (journal_ != nullptr) journal_->Forget(*this);
+    journal_ = nullptr;
+    if (other.journal_ != nullptr) other.journal_->Forget(other);
+    other.journal_ = nullptr;
     Release();
     path_ = std::move(other.path_);
     record_length_ = other.record_length_;
@@ -215,7 +278,10 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
   return *this;
 }
 
-SharedFile::~SharedFile() { Release(); }
+SharedFile::~SharedFile() {
+  if (journal_ != nullptr) journal_->Forget(*this);
+  Release();
+}
 
 void SharedFile::Release() {
   if (fd_ >= 0) close(fd_);  // closing drops every lock of the descriptor
@@ -231,15 +297,18 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
     writable_ = true;
     int fd = -1;
     if (exclusive_create) {
-      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
       if (fd < 0) return MissingError(errno, "create", path_);
       created = true;
     } else {
-      fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      fd = open(path_.c_str(), O_RDWR | kOpenFlags);
       if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A file this user may only read still serves reports; writes and locks report 75.
-        fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = open(path_.c_str(), O_RDONLY | kOpenFlags);
         writable_ = false;
+      }
+      if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
+        return NotPlainFile(path_, "is not a plain file");
       }
       if (fd < 0 && errno == ENOENT) {
         if (mode_ == OpenMode::kMustExist) {
@@ -248,17 +317,22 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
           open_ = true;  // absent: counts as empty, nothing created
           return {};
         }
-        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
         if (fd < 0 && errno == EEXIST) continue;  // another station created it first
         created = fd >= 0;
       }
       if (fd < 0) return MissingError(errno, "open", path_);
     }
-    // The umask may have taken the group's bits away.
-    if (created && fchmod(fd, kFileMode) != 0) {
-      const int err = errno;
+    // Before any lock: a FIFO, device or directory is refused as it is, never waited on.
+    if (struct stat early {}; fstat(fd, &early) == 0 && !S_ISREG(early.st_mode)) {
       close(fd);
-      return ErrnoError(err, "set mode of", path_);
+      return NotPlainFile(path_, "is not a plain file");
+    }
+    if (created) {
+      if (Status shared = GiveDirectoryGroup(fd, path_); !shared) {
+        close(fd);
+        return shared;
+      }
     }
     // The sentinel, shared: this open now refuses other stations' delete, rename and replace.
     if (const int err = LockRange(fd, F_RDLCK, kSentinelOffset, 1); err != 0) {
@@ -266,14 +340,17 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
       if (IsConflict(err)) return InUse(path_);  // being deleted or replaced right now
       return ErrnoError(err, "open", path_);
     }
+    Result<bool> put_right = PutRightDeadUpdates(path_, [&] { close(fd); });
+    if (!put_right) return put_right.error();
+    if (*put_right) continue;  // a dead update may have replaced the file: open it again
     struct stat held {};
     if (fstat(fd, &held) != 0 || !SameFile(fd, path_)) {
       close(fd);  // replaced between open and sentinel: open what the name names now
       continue;
     }
-    if (!S_ISREG(held.st_mode)) {
+    if (Status plain = CheckPlainFile(held, path_); !plain) {
       close(fd);
-      return MakeError(DosCode::kBadFileName, "not a regular file: " + path_);
+      return plain;
     }
     fd_ = fd;
     device_ = held.st_dev;
@@ -303,10 +380,7 @@ Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* do
   const bool short_lock = !locked_;
   const auto length = static_cast<off_t>(size);
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_RDLCK, offset, length); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock record of", path_);
-    }
+    if (Status held = ShortLock(F_RDLCK, offset, length); !held) return held;
   }
   *done = 0;
   int err = 0;
@@ -323,6 +397,30 @@ Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* do
   if (short_lock) LockRange(fd_, F_UNLCK, offset, length);
   if (err != 0) return ErrnoError(err, "read", path_);
   return {};
+}
+
+// A short lock on bytes this station reads or writes without the whole-file lock: waits out (70) a
+// station that holds them, and puts a dead update right first.
+Status SharedFile::ShortLock(short type, off_t offset, off_t length) {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    if (const int err = LockRange(fd_, type, offset, length); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock record of", path_);
+    }
+    Result<bool> put_right =
+        PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, offset, length); });
+    if (!put_right) return put_right.error();
+    if (!*put_right) return {};
+  }
+  return InUse(path_);
+}
+
+void SharedFile::DropSentinel() {
+  if (fd_ >= 0) LockRange(fd_, F_UNLCK, kSentinelOffset, 1);
+}
+
+void SharedFile::TakeSentinel() {
+  if (fd_ >= 0) LockRange(fd_, F_RDLCK, kSentinelOffset, 1);
 }
 
 void SharedFile::DropReadAhead() {
@@ -392,10 +490,10 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_WRLCK, offset, record_length_); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock record of", path_);
-    }
+    if (Status held = ShortLock(F_WRLCK, offset, record_length_); !held) return held;
+  }
+  if (journal_ != nullptr) {
+    if (Status kept = journal_->BeforeWrite(*this, record, record); !kept) return kept;
   }
   struct stat before {};
   int err = fstat(fd_, &before) == 0 ? 0 : errno;
@@ -422,6 +520,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   }
   if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
   if (err != 0) return ErrnoError(err, "write", path_);
+  ReachedFileStep(FileStep::kWrite, path_);
   return {};
 }
 
@@ -450,20 +549,22 @@ Status SharedFile::Truncate(int64_t records) {
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_WRLCK, keep, kSentinelOffset - keep); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock", path_);
-    }
+    if (Status held = ShortLock(F_WRLCK, keep, kSentinelOffset - keep); !held) return held;
+  }
+  if (journal_ != nullptr) {
+    if (Status kept = journal_->BeforeTruncate(*this, records); !kept) return kept;
   }
   const int err = ftruncate(fd_, keep) == 0 ? 0 : errno;
   if (short_lock) LockRange(fd_, F_UNLCK, keep, kSentinelOffset - keep);
   if (err != 0) return ErrnoError(err, "truncate", path_);
+  ReachedFileStep(FileStep::kTruncate, path_);
   return {};
 }
 
 Status SharedFile::Flush() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (fd_ >= 0 && fsync(fd_) != 0) return ErrnoError(errno, "flush", path_);
+  ReachedFileStep(FileStep::kFlush, path_);
   return {};
 }
 
@@ -482,10 +583,14 @@ Status SharedFile::Lock() {
       }
     }
     struct stat named {};
-    const bool exists = stat(path_.c_str(), &named) == 0;
+    const bool exists = lstat(path_.c_str(), &named) == 0;
     const bool same =
         fd_ >= 0 ? exists && named.st_dev == device_ && named.st_ino == inode_ : !exists;
     if (same) {
+      Result<bool> put_right =
+          PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, 0, kSentinelOffset); });
+      if (!put_right) return put_right.error();
+      if (*put_right) continue;  // restored (or replaced) meanwhile: lock it again
       locked_ = true;
       return {};
     }
@@ -511,6 +616,8 @@ Status SharedFile::Unlock() {
 }
 
 Status SharedFile::Close() {
+  if (journal_ != nullptr) journal_->Forget(*this);
+  journal_ = nullptr;
   if (!open_) return {};
   const int fd = std::exchange(fd_, -1);
   open_ = false;
@@ -562,9 +669,14 @@ Status ReplaceFiles(std::span<const FileReplacement> files,
   // file and its index) is refused whole, before the first rename, while any of them is open at
   // another station, and no station can open one in between.
   std::vector<Descriptor> old_fds;
-  for (const FileReplacement& f : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileReplacement& f = files[i];
     if (Result<int> old = HoldExclusively(f.data_path, "replace"); old) {
       old_fds.emplace_back(*old);
+      if (Status kept = KeepGroupAndMode(old_fds.back().get(), rebuilt_fds[i].get(), f.new_path);
+          !kept) {
+        return kept;
+      }
     } else if (old.error().code != DosCode::kFileNotFound) {
       return old.error();
     }

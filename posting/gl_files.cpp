@@ -314,8 +314,18 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
   result.batch_number = header.Counter(GlBatchHeader::kBatchCounter);
   const float journal_number = header.Counter(journal_counter);
 
+  size_t shown = 0;  // lines of batch.lines shown so far
+  auto show_up_to = [&](const GlBatchLine* last) {
+    if (!batch.show_line) return;
+    while (shown < batch.lines.size()) {
+      const GlBatchLine& line = batch.lines[shown++];
+      batch.show_line(line);
+      if (&line == last) break;
+    }
+  };
   for (const PlannedLine& planned : plan) {
     const GlBatchLine& line = *planned.line;
+    show_up_to(&line);
     GlBatchHeader current(ReadHeader(files.entries, where));
     const int n = current.RecordCount() + 1;
     const int record = static_cast<int>(lib::DataRecordNumber(n));
@@ -376,6 +386,7 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     result.sum = lib::RoundToPlaces(result.sum + planned.amount, 2);
     result.entries.push_back(record);
   }
+  show_up_to(nullptr);
   return result;
 }
 

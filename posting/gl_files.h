@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -401,6 +402,8 @@ struct GlBatch {
   // Ledger records of the transaction: PostingReference's number becomes the batch number.
   lib::DataFile* ledger = nullptr;
   std::vector<int> ledger_records;
+  // Shows each line as its turn comes, skipped ones included (the "Saving" row's brackets).
+  std::function<void(const GlBatchLine&)> show_line;
 };
 
 struct GlFiles {

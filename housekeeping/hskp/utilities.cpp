@@ -10,6 +10,7 @@
 #include "housekeeping/remove_deleted.h"
 #include "housekeeping/zero_amounts.h"
 #include "lib/common.h"
+#include "lib/file_damage.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
@@ -104,8 +105,17 @@ void RemoveDeletedCustomers() {
     Text(18, 34, code);
     Text(18, 41, lib::PadRight(name, 30));
   };
-  housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  housekeeping::CustomerRebuildPlan plan;
+  progress.plan = [&plan](const housekeeping::CustomerRebuildPlan& found) {
+    plan = found;
+    return AcceptRebuildPlan(found);
+  };
+  const int kept = housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  if (kept < 0) return;
   Beep(2);
+  if (plan.index_damage) {
+    lib::PressSpaceMessage(housekeeping::RebuildFindings(plan, kept), lib::kPromptLine, 0);
+  }
 }
 
 void RemovePaidInvoices() {
@@ -141,7 +151,11 @@ void RemovePaidInvoices() {
     Text(21, 32, invoice);
     Text(21, 46, dotted);
   };
-  housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName, progress);
+  progress.damage = lib::ShowFileDamage;
+  if (housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
+                                             progress) < 0) {
+    return;
+  }
   Beep(5);
 }
 

@@ -26,8 +26,7 @@ namespace f = customers::fixtures;
 // The golden file of a test: listings/clst/golden/NAME.txt beside this source. With
 // KESTOVAN_UPDATE_GOLDEN set, the output is written there instead.
 std::string Golden(const std::string& name, const std::string& actual) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".txt");
+  const std::filesystem::path path = std::filesystem::path(CLST_GOLDEN_DIR) / (name + ".txt");
   if (std::getenv("KESTOVAN_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << actual;
     return actual;
@@ -89,6 +88,22 @@ TEST_F(ClstTest, DetailedByBillToListsEachBillToFollowedByItsShipTos) {
   EXPECT_EQ(Printed(), Golden("detailed_by_bill_to", Printed()));
   EXPECT_EQ(HandedTo(), "MENU");
   EXPECT_EQ(HandedBlock().ReturnKey, "CLST");
+}
+
+TEST_F(ClstTest, ExemptionNumbersStartingWithEOrIArePrintedAsTheyStand) {
+  beta_.SetTaxStatus1("EX93423");
+  beta_.SetTaxStatus2("IN-77");
+  Write();
+  Script(AllCustomers() + std::vector<std::string>{"N", "N", "D", "B", "Y", " "});
+  RunClst();
+  const std::string out = Printed();
+  const size_t beta = out.find("[BETA  ]");
+  ASSERT_NE(beta, std::string::npos);
+  const std::string block = out.substr(beta, out.find("\r\n\r\n", beta) - beta);
+  EXPECT_NE(block.find("EX93423"), std::string::npos) << block;
+  EXPECT_NE(block.find("IN-77"), std::string::npos) << block;
+  EXPECT_EQ(block.find("Extra"), std::string::npos) << block;
+  EXPECT_EQ(block.find("Included"), std::string::npos) << block;
 }
 
 TEST_F(ClstTest, SummarizedByShipToLaysOutTheChosenFields) {

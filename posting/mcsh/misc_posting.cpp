@@ -300,7 +300,8 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
   if (record_fit) customer = customers::CustomerRecord(m.customers.Read(record));
   bool fit = true;
   if (!m.cash_customer) {
-    fit = record_fit && customer.CustomerCode() == lib::PadRight(b.Receipt.CustomerCode, 6);
+    fit = record_fit && customer.CustomerCode() == lib::PadRight(b.Receipt.CustomerCode, 6) &&
+          !posting::CheckBeforePosting(m.customers, m.ledger, {record});
     if (fit) {
       const InvoiceSearch s = FindInvoiceInLedger(m, m.invoice_number, record);
       // Another station may have posted the same number since the question.
