@@ -74,9 +74,6 @@ class DataFile final : public OpenFile {
   // The open file itself, for an update's journal (lib/update.h).
   platform::SharedFile& Shared() { return file_; }
 
-  // The open file itself, for an update journal to attach (platform/update_journal.h).
-  platform::SharedFile& Shared() { return file_; }
-
  private:
   friend class FilePass;
   std::string name_;
