@@ -13,6 +13,7 @@
 #include "lib/sparpass.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/spprint.h"
 #include "lib/suite_settings.h"
 #include "lib/sysparam.h"
 #include "lib/user_levels.h"
@@ -37,6 +38,7 @@ struct Frame {
   ProgramSpec program_spec;
   platform::ProgramStarter* starter = nullptr;
   bool terminal = false;
+  ErrorHandler* handler = nullptr;
 };
 
 Frame* current_frame = nullptr;
@@ -85,6 +87,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
       throw StartFailure{frame.program_spec.code +
                          ": cannot take the terminal: " + started.error().detail};
     }
+    // Asking the terminal for Esc between every two report lines costs more than the lines.
+    SetReportCancelInterval(kTerminalCancelInterval);
   } else if (have_screen) {
     platform::TheConsole().SetState(screen);
   }
@@ -139,7 +143,11 @@ void TakeLevelFromTable(const Frame& frame) {
   }
   console.Locate(15, 1);
   console.Print(CentredText("Press any key to end."));
-  (void)platform::TheKeyboard().ReadKey();
+  try {
+    (void)platform::TheKeyboard().ReadKey();
+  } catch (const std::exception&) {
+    // No keyboard to wait for (a headless probe): the report below still says why.
+  }
   throw StartFailure{frame.program_spec.code + ": " + level.line1 + " " + shown};
 }
 
@@ -271,7 +279,8 @@ platform::Recovery ErrorHandler::FileInUseQuestion(const platform::DosError& err
   console.Locate(kErrorLine, 6);
   console.ShowCursor(true);
   // Cut at column 80: the question never wraps off the last row.
-  console.Print(FileInUseText(program_code_, error.line).substr(0, platform::kScreenColumns - 5));
+  console.Print(FileInUseText(question_item_.value_or(program_code_), error.line)
+                    .substr(0, platform::kScreenColumns - 5));
   std::string key;
   for (;;) {
     key = platform::TheKeyboard().ReadKey();
@@ -332,7 +341,7 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
   // First of all, before any file, screen or keyboard operation.
   ErrorHandler handler(program_spec.code, sides.pause);
   platform::InstallErrorPolicy(&handler);
-  Frame frame{program_spec, starter.get(), sides.terminal};
+  Frame frame{program_spec, starter.get(), sides.terminal, &handler};
   current_frame = &frame;
   SetProgramForm(program_spec.form);
 
@@ -349,6 +358,8 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
 }
 
 void HandOver(std::string_view code, std::string_view leaving_message, ReturnKeyRule rule) {
+  // An end signal is not carried over to the next program: it ends this one here.
+  platform::EndIfAsked();
   const Frame& frame = CurrentFrame();
   auto& console = platform::TheConsole();
   CommonBlock& block = Common();
@@ -385,6 +396,10 @@ void HandOverToTableSetUp(const std::string& notice) {
 void SuiteRestart() {
   CurrentFrame();
   throw platform::SuiteRestartRequested{};
+}
+
+void ShowProgramInFileInUse(std::string item) {
+  if (current_frame != nullptr) current_frame->handler->ShowProgramInQuestion(std::move(item));
 }
 
 const std::string& ProgramCode() {

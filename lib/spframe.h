@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ class ErrorHandler final : public platform::ErrorPolicy {
   void Succeeded() override;
 
   const std::string& ProgramCode() const { return program_code_; }
+  // The program item of the file-in-use question in place of the program's code (HSKP names
+  // the program it is about to start, and nothing before).
+  void ShowProgramInQuestion(std::string item) { question_item_ = std::move(item); }
   // The last answer to the file-in-use question ("Y" or "N"; empty before the first).
   const std::string& FileInUseAnswer() const { return file_in_use_answer_; }
   bool Waiting() const { return waiting_; }
@@ -77,6 +81,7 @@ class ErrorHandler final : public platform::ErrorPolicy {
   platform::Recovery FatalErrorReport(const platform::DosError& error);
 
   std::string program_code_;
+  std::optional<std::string> question_item_;
   Pause pause_;
   bool waiting_ = false;
   double wait_start_ = 0;  // monotonic seconds when the silent wait began
@@ -140,6 +145,8 @@ enum class ReturnKeyRule { kOwnCode, kKeep };
 
 // The running program's code (empty outside RunProgram).
 const std::string& ProgramCode();
+// The running program's error handler's file-in-use item (see ErrorHandler).
+void ShowProgramInFileInUse(std::string item);
 
 // Work-file stamps: digits of the time of day, as each program's layout names them.
 enum class StampDigits {

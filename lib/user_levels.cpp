@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lib/spmessage.h"
 #include "platform/user_account.h"
 
 namespace lib {
@@ -91,8 +92,7 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
                    "Ask the administrator to let the suite's users read it.");
   }
   const std::string unsafe =
-      "Ask the administrator to make it a file of the data directory's "
-      "owner, mode 0644.";
+      "Ask the administrator to give it the data directory's owner and mode 0644.";
   if (!S_ISREG(read->info.st_mode)) {
     return Refusal(LevelAnswer::kUnsafeTable, "The level table is not a plain file.", unsafe);
   }
@@ -109,7 +109,7 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
   auto table = LevelTable::Parse(text);
   if (!table.ok()) {
     return Refusal(LevelAnswer::kBadTable,
-                   "The level table has an error in " + table.error().detail + ".",
+                   lib::NoticeWithDetail("Error in the level table", table.error().detail),
                    "Ask the administrator to correct it.");
   }
   const auto level = table->LevelOf(*login);

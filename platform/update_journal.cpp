@@ -61,6 +61,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -668,7 +669,14 @@ Status UpdateJournal::Commit() {
     return ErrnoError(errno, "remove", path_);
   }
   Close();
+  // The update is whole: a hang-up or end signal that came during it ends the program now.
+  EndIfAsked();
   return {};
+}
+
+Status UpdateJournal::CommitKeepingWorkFiles() {
+  work_files_.clear();
+  return Commit();
 }
 
 Status UpdateJournal::Rollback() {

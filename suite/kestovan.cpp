@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "platform/user_account.h"
+#include "suite/starter_chart.h"
 #include "suite/suite_programs.h"
 
 namespace suite {
@@ -382,6 +383,10 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     if (table_made) {
       line("Level table:      " + ShownInFull(table));
       line("  " + *login + " entered at level 9; add the other users there.");
+    }
+    if (new_installation) {
+      const std::string chart = OfferStarterChart();
+      if (!chart.empty()) line(chart);
     }
     lib::PressSpaceMessage("The system is ready for its first use.", lib::kPromptLine, 0);
   }

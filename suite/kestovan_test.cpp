@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using lib::LevelAnswer;
 using lib::LevelTable;
 using lib::LookUpLevel;
+using lib::LevelLookup;
 using lib::OwnerCheck;
 
 class KestovanTest : public suite_testing::SuiteProgramTest {
@@ -59,14 +60,14 @@ class KestovanTest : public suite_testing::SuiteProgramTest {
   // An installation that exists: a set-up SYSPARAM from an earlier start.
   void Install() {
     fs::create_directories(DataDir());
-    Keys({" "});
+    Keys({"N", " "});  // no starter chart
     ASSERT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
   }
 };
 
 TEST_F(KestovanTest, FreshInstallationSetsUpAndHandsMenuAFullBlock) {
   fs::create_directories(DataDir());
-  Keys({" "});
+  Keys({"N", " "});
   EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
 
   ASSERT_TRUE(fs::is_directory(DataDir()));
@@ -226,6 +227,26 @@ TEST(LevelTableTest, BadLinesAreErrorsNamingTheLine) {
   EXPECT_EQ(good->LevelOf("anna"), "9");
   EXPECT_EQ(good->LevelOf("bert"), "0");
   EXPECT_EQ(good->LevelOf("Anna"), std::nullopt);
+}
+
+// Every refusal's lines fit the 79 places of a screen row.
+TEST(LevelTableTest, EveryRefusalFitsItsRow) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("users.conf");
+  std::vector<LevelLookup> refusals;
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "anna"));  // no table
+  dir.Write("users.conf", "an na = 9\n");
+  fs::permissions(path, fs::perms(0644), fs::perm_options::replace);
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "anna"));  // a bad line
+  dir.Write("users.conf", "anna = 9\n");
+  refusals.push_back(LookUpLevel(path, OwnerCheck{1001, 1000}, "anna"));  // another owner
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, std::nullopt));
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "bert"));
+  for (const LevelLookup& r : refusals) {
+    EXPECT_NE(r.answer, LevelAnswer::kFound);
+    EXPECT_LE(r.line1.size(), 79u) << r.line1;
+    EXPECT_LE(r.line2.size(), 79u) << r.line2;
+  }
 }
 
 TEST(LevelTableTest, ATableOfAnotherOwnerIsRefused) {
