@@ -1,10 +1,12 @@
 // The frame of a report program's run (see report_run.h).
 #include "report_kit/report_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/spheap.h"
 #include "lib/sphelp.h"
 #include "lib/spprint.h"
 #include "platform/recovery.h"
@@ -126,6 +128,24 @@ std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesr
   return list;
 }
 
+std::vector<std::string> DivisionPickList(int limit) {
+  const lib::CommonBlock& b = lib::Common();
+  std::vector<std::string> list;
+  bool out_of_order = false;
+  const int n = std::min<int>(b.DivisionCount, limit);
+  for (int i = 1; i <= n; ++i) {
+    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+      return e.substr(0, 2) == entry.substr(0, 2);
+    });
+    if (seen) continue;
+    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
+    list.push_back(entry);
+  }
+  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
+  return list;
+}
+
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
   lib::CommonBlock& b = lib::Common();
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
@@ -144,11 +164,13 @@ void EndPrinting(int16_t page, int16_t line) {
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
 }
 
-void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule) {
+void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule,
+                 std::optional<lib::ReturnKeyRule> screen_rule) {
   lib::CommonBlock& b = lib::Common();
   b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
   if (screen_report_this_run) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...", rule);
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...",
+                  screen_rule.value_or(rule));
   }
   lib::HandOver(target, message, rule);
 }

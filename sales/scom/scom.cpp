@@ -507,28 +507,10 @@ bool AskQuestions(Screen& s) {
                                    [&] { s.run.selection = CommissionSelection{}; }});
 }
 
-std::vector<std::string> DivisionTable() {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  bool out_of_order = false;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (seen) continue;
-    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
-    list.push_back(entry);
-  }
-  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
-}
-
 void ReadTables(Run& run) {
   const lib::ParameterFile params = lib::LoadParameterFile();
   lib::LoadDivisionList(params, lib::Common());
-  run.divisions = DivisionTable();
+  run.divisions = report_kit::DivisionPickList(kDivisionLimit);
   lib::DataFile table;
   customers::OpenSalesrepFile(table);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);

@@ -42,19 +42,7 @@ using testing_support::operator+;
 
 // KeyList read by the questions and dialogs, and apart from them the answers of the Esc polls
 // between records ("" = no key waiting), so that a test says where the user pressed Esc.
-class TwoQueueKeyboard final : public platform::Keyboard {
- public:
-  std::string ReadKey() override { return reads.ReadKey(); }
-  std::string PollKey() override {
-    platform::TheConsole().Flush();
-    if (polls.empty()) return {};
-    std::string key = polls.front();
-    polls.pop_front();
-    return key;
-  }
-  platform::ScriptedKeyboard reads;
-  std::deque<std::string> polls;
-};
+using testing_support::TwoQueueKeyboard;
 
 posting::ProfitRecord Profit(std::string_view customer, std::string_view bill_to,
                              std::string_view document, std::string_view date, std::string_view rep,

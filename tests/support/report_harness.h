@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +92,21 @@ class ReportKeyboard final : public platform::Keyboard {
  private:
   KeyList keys_;
   size_t next_ = 0;
+};
+
+// The keys a program waits for in one queue, the keys the report's Esc check polls in another.
+class TwoQueueKeyboard final : public platform::Keyboard {
+ public:
+  std::string ReadKey() override { return reads.ReadKey(); }
+  std::string PollKey() override {
+    platform::TheConsole().Flush();
+    if (polls.empty()) return {};
+    std::string key = polls.front();
+    polls.pop_front();
+    return key;
+  }
+  platform::ScriptedKeyboard reads;
+  std::deque<std::string> polls;
 };
 
 class ReportHarness : public ScreenTest {
