@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
@@ -128,13 +129,20 @@ std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesr
   return list;
 }
 
-std::vector<std::string> DivisionPickList(int limit) {
+namespace {
+
+// Entries of DivisionList (padded to 73) that keep() takes, cut by cut(): each code once.
+std::vector<std::string> DistinctCodes(int limit,
+                                       const std::function<bool(const std::string&)>& keep,
+                                       const std::function<std::string(const std::string&)>& cut) {
   const lib::CommonBlock& b = lib::Common();
   std::vector<std::string> list;
   bool out_of_order = false;
   const int n = std::min<int>(b.DivisionCount, limit);
   for (int i = 1; i <= n; ++i) {
-    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
+    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
+    if (!keep(record)) continue;
+    const std::string entry = cut(record);
     const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
       return e.substr(0, 2) == entry.substr(0, 2);
     });
@@ -144,6 +152,20 @@ std::vector<std::string> DivisionPickList(int limit) {
   }
   if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
   return list;
+}
+
+}  // namespace
+
+std::vector<std::string> DivisionPickList(int limit) {
+  return DistinctCodes(
+      limit, [](const std::string&) { return true; },
+      [](const std::string& record) { return record.substr(0, 31); });
+}
+
+std::vector<std::string> ProfitCentrePickList(const std::string& division, int limit) {
+  return DistinctCodes(
+      limit, [&](const std::string& record) { return record.substr(0, 2) == division; },
+      [](const std::string& record) { return record.substr(39, 31); });
 }
 
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {

@@ -72,9 +72,10 @@ std::vector<std::string> TermsPickList(const customers::TermsTable& terms);
 std::vector<std::string> TypePickList(const customers::TypeTable& types);
 std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesreps);
 
-// The divisions of CommonBlock.DivisionList (code 2 + name 29), each code once, at most limit
-// entries read, in code order.
+// The divisions of CommonBlock.DivisionList (code 2 + name 29), and the profit centres of one
+// division (code 2 + name 29): each code once, at most limit entries read, in code order.
 std::vector<std::string> DivisionPickList(int limit);
+std::vector<std::string> ProfitCentrePickList(const std::string& division, int limit);
 
 // The printer dialog of a report: the spool job started, PrinterReady on row (Esc there leaves
 // the program), the report's destination noted for the way out, PrinterType negative.

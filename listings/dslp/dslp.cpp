@@ -116,24 +116,8 @@ std::string AskBank(Screen& s, const std::string& last_key) {
 }
 
 std::vector<std::string> ProfitCentreList(const std::string& division) {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  if (division == kAll) return list;
-  bool out_of_order = false;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
-    if (record.substr(0, 2) != division) continue;
-    const std::string entry = record.substr(39, 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (seen) continue;
-    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
-    list.push_back(entry);
-  }
-  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
+  if (division == kAll) return {};
+  return report_kit::ProfitCentrePickList(division, kDivisionLimit);
 }
 
 std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,

@@ -233,20 +233,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
 }
 
 std::vector<std::string> ProfitCentreTable(const std::string& division) {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
-    if (record.substr(0, 2) != division) continue;
-    const std::string entry = record.substr(39, 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (!seen) list.push_back(entry);
-  }
-  lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
+  return report_kit::ProfitCentrePickList(division, kDivisionLimit);
 }
 
 std::string AskPattern(Screen& s, int q, std::string& answer, const std::string& what) {
