@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "customers/customer_file.h"
+#include "housekeeping/rebuild_plan.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
 
@@ -106,6 +107,12 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   const std::string c(cutoff);
   files.customers.Lock();
   files.ledger.Lock();
+  if (const lib::DamageCheck damage = CheckBeforeRemovingPaidInvoices(files)) {
+    files.ledger.Unlock();
+    files.customers.Unlock();
+    if (progress.damage) progress.damage(*damage);
+    return -1;
+  }
   lib::DataFile new_ledger;
   CreateRebuildFile(new_ledger, posting::kLedgerFileName, posting::kLedgerRecordLength);
   hskp1.Lock();

@@ -26,11 +26,13 @@
 // disk for that moment, and the screens ask for a backup first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "housekeeping/master_files.h"
+#include "lib/file_damage.h"
 #include "posting/ledger_file.h"
 
 namespace housekeeping {
@@ -60,10 +62,13 @@ Grouping GroupLedgerItems(const std::vector<posting::ChainEntry>& chain, std::st
 struct PaidInvoiceProgress {
   Progress customer;  // code, name
   Progress item;      // invoice number, dotted date
+  // Told of damage found before the run reads its input; the run then stops, nothing changed.
+  std::function<void(const lib::FileDamage&)> damage;
 };
 
 // The whole run over the files of the run (closed and opened again here). hskp1 and hskp2 are
-// the run's open work files. Gives the number of ledger records kept.
+// the run's open work files. Gives the number of ledger records kept, or -1 when damage of the
+// index pair or of ARBKET's count stopped it before its first write.
 int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::DataFile& hskp2,
                              std::string_view cutoff, std::string_view company_name,
                              const PaidInvoiceProgress& progress = {});

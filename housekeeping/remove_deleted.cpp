@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customers/customer_file.h"
+#include "housekeeping/rebuild_plan.h"
 #include "platform/dos_error.h"
 #include "posting/write_hook.h"
 
@@ -33,12 +34,20 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
   const lib::RecordView old_index_header = files.index.Read(1);
   const lib::RecordView old_customer_header = files.customers.Read(1);
 
-  // The walk over the index pair as it stands under the locks.
+  // The walk over the index pair as it stands under the locks, or the customer records
+  // themselves when the pair is damaged.
+  const CustomerRebuildPlan plan = PlanCustomerRebuild(files);
+  const bool go_on = progress.plan ? progress.plan(plan) : !plan.refusal;
+  if (plan.refusal || !go_on) {
+    files.customers.Unlock();
+    files.overflow.Unlock();
+    files.index.Unlock();
+    return -1;
+  }
   std::vector<Kept> kept;
-  customers::CustomerCodeWalk walk(files.index, files.overflow);
-  while (auto step = walk.Next()) {
+  for (const int source : plan.records) {
     CustomerRecord record =
-        Must(customers::ReadCustomer(files.customers, step->record_number, records_on_file));
+        Must(customers::ReadCustomer(files.customers, source, records_on_file));
     if (record.IsDeleted()) continue;
     Show(progress.copying, record.CustomerCode(), record.Name());
     kept.push_back({record.CustomerCode(), std::move(record)});

@@ -14,7 +14,10 @@
 // The chains are built in memory before (1), so the live file never holds half-linked chains.
 #pragma once
 
+#include <functional>
+
 #include "housekeeping/master_files.h"
+#include "housekeeping/rebuild_plan.h"
 
 namespace housekeeping {
 
@@ -22,10 +25,15 @@ struct RemoveDeletedProgress {
   Progress copying;     // code, name of each customer kept
   Progress connecting;  // ship-to code, bill-to code of each ship-to linked
   Progress cleaning;    // code, name of each record of the new file
+  // Told what the files are found to be before anything is read for the copy (damage, or the
+  // rebuild from the customer records); false stops the run with nothing changed. Without it a
+  // refusal stops the run and a damaged index is rebuilt from the records.
+  std::function<bool(const CustomerRebuildPlan&)> plan;
 };
 
 // Runs the rebuild over the files of the run (closed and opened again here) and gives the
-// number of customers kept. The counts and overflow list of files are refreshed.
+// number of customers kept, or -1 when it stopped before its first write (see plan). The
+// counts and overflow list of files are refreshed.
 int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress& progress = {});
 
 }  // namespace housekeeping

@@ -1,7 +1,7 @@
 // The counted file's count: reading it safely and appending under it.
 //
 // Write-ordering rules of an append:
-//  (1) Everything the append decides on (room below record 32,768, a readable count) is checked
+//  (1) Everything the append decides on (room below record 32,768, a sound count) is checked
 //      before the first write, so a refused append leaves the file as it was.
 //  (2) The count is read for an append only inside the whole-file lock: a count read before it
 //      is stale, and two stations would both write record n + 2.
@@ -45,6 +45,33 @@ RecordCountInfo CountOf(const RecordView& header, int64_t records) {
 
 }  // namespace
 
+DamageCheck CountDamage(std::string_view name, int16_t stored, int64_t length_bytes,
+                        int record_length) {
+  assert(record_length > 0);
+  const int64_t whole = length_bytes / record_length;
+  const auto damage = [&](std::string what) {
+    return FileDamage{std::string(name), std::move(what), std::string(kRestoreAdvice)};
+  };
+  if (length_bytes % record_length != 0) {
+    return damage("the file ends inside record " + std::to_string(whole + 1));
+  }
+  if (whole == 0) return std::nullopt;
+  if (stored < 0) return damage("its record count is " + std::to_string(stored));
+  const int64_t holds = whole - 1;
+  if (stored > holds) {
+    return damage("record count " + std::to_string(stored) + ", but " + std::to_string(holds) +
+                  " records on file");
+  }
+  return std::nullopt;
+}
+
+DamageCheck CheckCountedFile(DataFile& file, std::source_location where) {
+  const int64_t bytes = file.LengthBytes(where);
+  const int16_t stored =
+      bytes >= file.RecordLength() ? file.Read(1, where).Int16(kCountPos) : int16_t{0};
+  return CountDamage(file.Name(), stored, bytes, file.RecordLength());
+}
+
 RecordCountInfo ReadRecordCount(DataFile& file, std::source_location where) {
   const int64_t records = file.RecordCount(where);
   return CountOf(ReadHeader(file, records, where), records);
@@ -70,8 +97,8 @@ platform::Result<int> AppendRecord(DataFile& file, const RecordView& record,
   const RecordCountInfo info = CountOf(header, records);
   // See (1).
   std::string refused;
-  if (info.stored < 0) {
-    refused = "the record count is damaged";
+  if (const DamageCheck damage = CheckCountedFile(file, where)) {
+    refused = damage->what;
   } else if (info.count >= kMaxDataRecords) {
     refused = "the file is full (32,766 records)";
   }

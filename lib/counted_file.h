@@ -9,17 +9,19 @@
 // before record 1 is read. Record numbers are 16-bit as stored, so the last data record is
 // record 32,767 and a file holds at most 32,766 data records.
 //
-// A damaged header never leads to reads beyond the file: a count larger than the records the
-// file holds is clipped to them (so every record a reader sees is one the file really has), and a
-// negative count reads as no data records. Appending after a clipped count writes behind the last
-// record the file holds, so nothing in the file is overwritten and the count is mended; appending
-// under a negative count is refused, since where the data ends cannot be told.
+// A damaged header never leads to reads beyond the file: a reader sees a count larger than the
+// records the file holds clipped to them, and a negative count as no data records. An update
+// never acts on such a count: a count beyond the records on file, a negative count and a file
+// that ends inside a record are damage (CheckCountedFile), and an append refuses them with
+// nothing written. Clipping the count and writing it back would make the damage look like data
+// (the records the count promised would be zero-filled and chains into them would lead there).
 #pragma once
 
 #include <cstdint>
 #include <source_location>
 
 #include "lib/data_file.h"
+#include "lib/file_damage.h"
 #include "lib/record_view.h"
 #include "platform/dos_error.h"
 
@@ -42,6 +44,15 @@ RecordCountInfo ReadRecordCount(DataFile& file,
                                 std::source_location where = std::source_location::current());
 // n: the data records a reader may read (RecordCountInfo::count).
 int CountedRecords(DataFile& file, std::source_location where = std::source_location::current());
+
+// The damage of a counted file's header, from what it stores and the file's length: a file cut
+// inside a record, a negative count, a count beyond the records on file. A count below them is
+// not damage (records behind the count are leftovers nobody reads).
+DamageCheck CountDamage(std::string_view name, int16_t stored, int64_t length_bytes,
+                        int record_length);
+// The same for an open file, its header read now.
+DamageCheck CheckCountedFile(DataFile& file,
+                             std::source_location where = std::source_location::current());
 
 // Data record i, 1 <= i <= CountedRecords(file) (checked by the caller; outside it, the all-zero
 // record a read past the end gives, without touching the file).

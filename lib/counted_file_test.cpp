@@ -159,23 +159,22 @@ TEST_F(CountedFileTest, AppendBeyondRecord32767IsRefusedBeforeAnyWrite) {
   }
 }
 
-TEST_F(CountedFileTest, DamagedCountIsClippedToTheFileAndNeverReadBeyondIt) {
+TEST_F(CountedFileTest, DamagedCountIsClippedForReadersAndRefusedForAppends) {
   struct Case {
     const char* what;
     int16_t stored;
     int records_after_header;
     int count;
     bool damaged;
-    bool append_accepted;
-    int appended_as;
+    int appended_as;  // 0: refused with nothing written
   };
   const Case cases[] = {
-      {"count beyond the file", 9, 2, 2, true, true, 3},
-      {"count beyond an empty-bodied file", 500, 0, 0, true, true, 1},
-      {"largest count, no records", 32767, 0, 0, true, true, 1},
-      {"negative count", -1, 2, 0, true, false, 0},
-      {"most negative count", -32768, 1, 0, true, false, 0},
-      {"count below the file: leftover records ignored", 1, 3, 1, false, true, 2},
+      {"count beyond the file", 9, 2, 2, true, 0},
+      {"count beyond an empty-bodied file", 500, 0, 0, true, 0},
+      {"largest count, no records", 32767, 0, 0, true, 0},
+      {"negative count", -1, 2, 0, true, 0},
+      {"most negative count", -32768, 1, 0, true, 0},
+      {"count below the file: leftover records ignored", 1, 3, 1, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,24 +186,57 @@ TEST_F(CountedFileTest, DamagedCountIsClippedToTheFileAndNeverReadBeyondIt) {
     EXPECT_EQ(info.stored, c.stored);
     EXPECT_EQ(info.count, c.count);
     EXPECT_EQ(info.damaged, c.damaged);
+    EXPECT_EQ(CheckCountedFile(file).has_value(), c.damaged);
 
     const auto appended = AppendRecord(file, Rec("APND"));
-    if (c.append_accepted) {
+    if (c.appended_as != 0) {
       ASSERT_TRUE(appended.ok());
       EXPECT_EQ(*appended, c.appended_as);
-      // Nothing the file held before the new record was overwritten; the count is mended.
       const std::string after = dir_.Read("CNTBAD.RND");
       const size_t at = static_cast<size_t>(4 * c.appended_as);
       EXPECT_EQ(after.substr(2, at - 2), bytes.substr(2, at - 2));
       EXPECT_EQ(after.substr(at, 4), "APND");
       EXPECT_EQ(LoadInt16(after.data()), c.appended_as);
-      EXPECT_FALSE(ReadRecordCount(file).damaged);
     } else {
       ASSERT_FALSE(appended.ok());
       EXPECT_EQ(appended.error().Number(), 63);
+      EXPECT_NE(appended.error().detail.find("CNTBAD"), std::string::npos);
       EXPECT_EQ(dir_.Read("CNTBAD.RND"), bytes);
     }
   }
+}
+
+TEST(CountDamage, NamesTheFaultAndFitsTheNotice) {
+  struct Case {
+    int16_t stored;
+    int64_t length;
+    const char* what;  // "" = sound
+  };
+  const Case cases[] = {
+      {0, 0, ""},
+      {2, 12, ""},
+      {1, 12, ""},
+      {3, 12, "record count 3, but 2 records on file"},
+      {30000, 4, "record count 30000, but 0 records on file"},
+      {-4, 12, "its record count is -4"},
+      {2, 10, "the file ends inside record 3"},
+      {0, 3, "the file ends inside record 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DamageCheck d = CountDamage("ARCUSTS", c.stored, c.length, 4);
+    if (std::string(c.what).empty()) {
+      EXPECT_FALSE(d.has_value());
+      continue;
+    }
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->what, c.what);
+    EXPECT_EQ(d->file, "ARCUSTS");
+    EXPECT_TRUE(DamageNoticeFits(*d));
+  }
+  // The widest the counts can make it.
+  EXPECT_TRUE(DamageNoticeFits(*CountDamage("ARSALE99", -32768, 8388608, 350)));
+  EXPECT_TRUE(DamageNoticeFits(*CountDamage("ARSALE99", 32767, 350, 350)));
 }
 
 TEST_F(CountedFileTest, ReadDataRecordTakesIndexFromOne) {

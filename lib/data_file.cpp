@@ -90,6 +90,10 @@ int64_t DataFile::RecordCount(std::source_location where) {
   return platform::Recover([&] { return file_.RecordCount(); }, where);
 }
 
+int64_t DataFile::LengthBytes(std::source_location where) {
+  return platform::Recover([&] { return file_.LengthBytes(); }, where);
+}
+
 void DataFile::Truncate(int64_t records, std::source_location where) {
   platform::Recover([&] { return file_.Truncate(records); }, where);
 }

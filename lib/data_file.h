@@ -55,6 +55,8 @@ class DataFile final : public OpenFile {
              std::source_location where = std::source_location::current());
   // Records the file holds (a file of length 0 holds none).
   int64_t RecordCount(std::source_location where = std::source_location::current());
+  // The file's length in bytes (a file cut inside a record is not a whole number of records).
+  int64_t LengthBytes(std::source_location where = std::source_location::current());
   void Truncate(int64_t records, std::source_location where = std::source_location::current());
   void Flush(std::source_location where = std::source_location::current());
 

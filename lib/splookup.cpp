@@ -94,8 +94,7 @@ class LookUpField {
                                       field_.program) != kAddingPrograms.end())) {
         return;
       }
-      // "END" ends the posting programs' customer cycles: it comes back as typed.
-      if (choice_.code == kEndCode) return;
+      if (field_.end_as_typed && choice_.code == kEndCode) return;
       if (choice_.code == kCashCustomer) continue;
       if (!Nearest()) {
         Leave();

@@ -5,7 +5,8 @@
 // replaced by the nearest existing code with a beep, so that only codes on file come back, except
 // a blank where blanks are allowed, and, for PickRecord only, a code holding "?" and a new code
 // typed in a maintenance program (CodeField.program "CMNT", "LDGM", ...). "CASH  " that is not
-// on file is left in the field without a beep. SwitchPickRecord is the posting screens' form,
+// on file is left in the field without a beep; "END" comes back as typed to a caller that asks
+// for it (CodeField.end_as_typed). SwitchPickRecord is the posting screens' form,
 // with the switch editor.
 //
 // On return choice.exit_key is the key that ended the entry ("" for Enter and after the browse

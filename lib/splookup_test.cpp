@@ -207,6 +207,37 @@ TEST_F(LookUpTest, WindowPagesAtBothEndsAndReturnsTheChosenRow) {
   ExpectScreenAsBefore();
 }
 
+TEST_F(LookUpTest, FewerThanSeventeenCodesAreAllShownAtOnce) {
+  for (const int n : {9, 12, 16}) {
+    std::vector<Code> codes;
+    for (int i = 1; i <= n; ++i) {
+      codes.push_back({std::string("C") + (i < 10 ? "0" : "") + std::to_string(i),
+                       static_cast<int16_t>(i + 1)});
+    }
+    Build(codes);
+    pictures_.clear();
+    Keys({k::kF5, k::kEsc});
+    Pick("C01");
+    EXPECT_EQ(Listed(1).size(), static_cast<std::size_t>(n)) << n;
+    EXPECT_EQ(Listed(1).front(), ">C01") << n;
+    main_.Close();
+    customers_.Close();
+  }
+}
+
+TEST_F(LookUpTest, APageTurnedOntoTheLastCodesSelectsItsFirstRow) {
+  BuildTwenty();
+  Keys({k::kF5, k::kPageDown, k::kPageDown, k::kPageUp, k::kHome, k::kPageUp, k::kEsc});
+  const CodeChoice choice = Pick("C03");
+  EXPECT_EQ(Listed(2)[0], ">C11");
+  EXPECT_EQ(Listed(3), (std::vector<std::string>{">C19", "C20"}));
+  EXPECT_EQ(Listed(4),
+            (std::vector<std::string>{"C11", "C12", "C13", "C14", "C15", "C16", "C17", ">C18"}));
+  EXPECT_EQ(Listed(5)[0], ">C01");
+  EXPECT_EQ(Listed(6), Listed(5));  // nothing before the first code
+  EXPECT_EQ(choice.code, "C01   ");
+}
+
 TEST_F(LookUpTest, WindowIsFramedWithHeadingsPromptAndExtraColumn) {
   BuildTwenty();
   Keys({k::kF5, k::kEsc});
@@ -310,17 +341,21 @@ TEST_F(LookUpTest, CasesThatComeBackAsTyped) {
   EXPECT_EQ(Pick("").code, "A?    ");
   Keys({"A", "?", k::kEnter, k::kEnter});  // the posting form has no "?"
   EXPECT_EQ(Pick("", true).code, "ABC100");
-  Keys({"E", "N", "D", k::kEnter});  // END comes back as typed, for the programs that end on it
+  Keys({"E", "N", "D", k::kEnter, k::kEnter});  // END is a code like any other: the nearest
+  EXPECT_EQ(Pick("").code, "ABD200");
+  field.end_as_typed = true;  // the programs that end on END get it as typed
+  Keys({"E", "N", "D", k::kEnter});
   choice = Pick("");
   EXPECT_EQ(choice.code, "END   ");
   EXPECT_FALSE(choice.found_in_main || choice.found_in_list);
+  field.end_as_typed = false;
   Keys({"C", "A", "S", "H", k::kEnter, k::kEsc});  // CASH left in the field, silently
   choice = Pick("");
   EXPECT_EQ(choice.code, "CASH  ");
   EXPECT_EQ(choice.exit_key, k::kF10);
   Keys({k::kEnter});
   EXPECT_EQ(Pick("").code, "      ");  // blank allowed
-  EXPECT_EQ(Bells(), 1);
+  EXPECT_EQ(Bells(), 2);
   Keys({k::kDown});
   choice = Pick("ABD200");
   EXPECT_EQ(choice.exit_key, k::kDown);

@@ -175,18 +175,15 @@ class Browser {
     page_ = Collect(StartAtLast(field_), false, rows_);
     selected_ = static_cast<int>(page_.size()) - 1;
   }
-  // The codes after the bottom row, the selector on the first of them; false at the last code.
+  // The codes after the bottom row, the selector on its first row; false at the last code. Near
+  // the end the page is short: it shows only codes not yet seen.
   bool NextPage() {
     if (page_.empty()) return false;
     std::vector<Row> more =
         Collect(StartAround(field_, page_.back().code, WalkFrom::kAbove), true, rows_);
     if (more.empty()) return false;
-    const std::size_t keep = static_cast<std::size_t>(rows_) - more.size();
-    std::vector<Row> page(page_.end() - static_cast<long>(std::min(keep, page_.size())),
-                          page_.end());
-    selected_ = static_cast<int>(page.size());
-    page.insert(page.end(), more.begin(), more.end());
-    page_ = std::move(page);
+    page_ = std::move(more);
+    selected_ = 0;
     return true;
   }
   // The codes before the top row, the selector on the last of them; false at the first code.
@@ -195,11 +192,8 @@ class Browser {
     std::vector<Row> more =
         Collect(StartAround(field_, page_.front().code, WalkFrom::kBelow), false, rows_);
     if (more.empty()) return false;
-    const std::size_t keep = static_cast<std::size_t>(rows_) - more.size();
-    selected_ = static_cast<int>(more.size()) - 1;
-    more.insert(more.end(), page_.begin(),
-                page_.begin() + static_cast<long>(std::min(keep, page_.size())));
     page_ = std::move(more);
+    selected_ = static_cast<int>(page_.size()) - 1;
     return true;
   }
   void Up() {
@@ -427,7 +421,7 @@ void RecordWindow(const CodeField& field, CodeChoice& choice) {
     choice.found_in_main = choice.found_in_list = false;
     return;
   }
-  rows = std::min(rows, available);
+  if (available < 2 * rows + 1) rows = available;  // up to 2 x rows codes: all of them at once
 
   Browser browser(field, rows);
   std::string saved;

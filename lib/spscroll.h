@@ -65,6 +65,7 @@ struct CodeField {
   bool digits_only = false;
   bool blank_allowed = true;
   std::string program;  // "CMNT" and the suite's other maintenance programs add codes
+  bool end_as_typed = false;  // "END" comes back as typed, for a caller that ends on it
   BrowseSettings window;
 };
 

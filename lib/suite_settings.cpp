@@ -10,6 +10,7 @@
 
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
+#include "platform/update_journal.h"
 
 namespace lib {
 namespace {
@@ -157,7 +158,15 @@ platform::Status ApplySuiteSettings(const SuiteSettings& settings) {
     }
     ports.push_back({key, *port, std::move(destination).value()});
   }
+  // update.flush = no: a battery-backed server may skip the flushes at the journal and commit
+  // points of every update.
+  const std::optional<bool> flushes = settings.Flag(kUpdateFlushKey);
+  if (settings.Has(kUpdateFlushKey) && !flushes) {
+    return platform::MakeError(platform::DosCode::kBadFileName,
+                               std::string("settings: \"") + kUpdateFlushKey + "\" is not yes or no");
+  }
   // Nothing is applied until every line proved good.
+  platform::SetUpdateFlushes(flushes.value_or(true));
   platform::SetDriveMap(drives);
   platform::ResetPrinterDestinations();
   for (Port& port : ports) platform::SetPrinterDestination(port.port, std::move(port.destination));

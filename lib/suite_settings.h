@@ -34,6 +34,8 @@ namespace lib {
 
 inline constexpr const char* kSettingsVariable = "KESTOVAN_SETTINGS";
 inline constexpr const char* kDefaultSettingsFile = "kestovan.conf";
+// Flushes to disk at every update's journal and commit points (default yes).
+inline constexpr const char* kUpdateFlushKey = "update.flush";
 
 class SuiteSettings {
  public:
@@ -62,8 +64,8 @@ class SuiteSettings {
 // $KESTOVAN_SETTINGS when set and not empty, else kestovan.conf.
 std::string SettingsFilePath();
 
-// Fills the platform's drive map and printer ports from drive.X and printer.PORT; anything
-// not given keeps its default. A bad drive letter, port or printer destination is an error (64)
+// Fills the platform's drive map and printer ports from drive.X and printer.PORT, and the update
+// flushes from update.flush; anything not given keeps its default. A bad drive letter, port or printer destination is an error (64)
 // and changes nothing.
 platform::Status ApplySuiteSettings(const SuiteSettings& settings);
 

@@ -6,6 +6,7 @@
 
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
+#include "platform/update_journal.h"
 #include "tests/support/temp_dir.h"
 
 namespace lib {
@@ -64,6 +65,21 @@ TEST_F(ApplySettingsTest, DrivesAndPrintersGoToThePlatform) {
   EXPECT_EQ(lpt2.target, "/tmp/ar.prn");
   EXPECT_EQ(platform::PrinterDestinationOf(platform::PrinterPortName::kLpt1).target,
             platform::DefaultPrinterFile(platform::PrinterPortName::kLpt1));
+}
+
+TEST_F(ApplySettingsTest, UpdateFlushesAreOnUnlessTurnedOff) {
+  for (const auto& [text, on] : {std::pair{"", true}, std::pair{"update.flush = no\n", false},
+                                 std::pair{"update.flush = yes\n", true}}) {
+    platform::SetUpdateFlushes(!on);
+    auto settings = SuiteSettings::Parse(text);
+    ASSERT_TRUE(settings.ok());
+    ASSERT_TRUE(ApplySuiteSettings(*settings).ok()) << text;
+    EXPECT_EQ(platform::UpdateFlushes(), on) << text;
+  }
+  auto bad = SuiteSettings::Parse("update.flush = sometimes\n");
+  ASSERT_TRUE(bad.ok());
+  EXPECT_FALSE(ApplySuiteSettings(*bad).ok());
+  EXPECT_TRUE(platform::UpdateFlushes());
 }
 
 TEST_F(ApplySettingsTest, ABadDriveOrPortChangesNothing) {

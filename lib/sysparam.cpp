@@ -151,17 +151,41 @@ std::array<std::string, 12> MonthEndPeriods(int yy, int first_month) {
   return ends;
 }
 
-bool IsValidFiscalCalendar(const std::array<FiscalYearRecord, 3>& years) {
+DamageCheck CheckFiscalCalendar(const std::array<FiscalYearRecord, 3>& years) {
+  const auto damage = [](int y, std::string what) {
+    return FileDamage{std::string(kParameterFileName),
+                      "fiscal year " + std::to_string(y) + ", " + std::move(what),
+                      "Have the fiscal calendar set up again."};
+  };
   std::string last;
-  for (const FiscalYearRecord& year : years) {
+  for (int y = 1; y <= 3; ++y) {
+    const FiscalYearRecord& year = years[static_cast<size_t>(y - 1)];
     if (!year.IsSetUp()) continue;
     for (int m = 1; m <= FiscalYearRecord::kPeriods; ++m) {
       const std::string end = year.PeriodEnd(m);
-      if (!IsDate(end) || end <= last) return false;
+      const std::string period = "period " + std::to_string(m);
+      if (!IsDate(end)) return damage(y, period + ": the end date is not a date");
+      if (end <= last) return damage(y, period + ": the end date is out of order");
       last = end;
     }
+    if (!year.CheckedYearCode()) return damage(y, "the year code is not two letters or digits");
   }
-  return true;
+  return std::nullopt;
+}
+
+bool IsValidFiscalCalendar(const std::array<FiscalYearRecord, 3>& years) {
+  return !CheckFiscalCalendar(years).has_value();
+}
+
+std::array<FiscalYearRecord, 3> FiscalYearsOfBlock(const CommonBlock& block) {
+  const std::string* copies[3] = {&block.FiscalYear1, &block.FiscalYear2, &block.FiscalYear3};
+  std::array<FiscalYearRecord, 3> years;
+  for (size_t y = 0; y < 3; ++y) {
+    std::string bytes = *copies[y];
+    bytes.resize(static_cast<size_t>(kParameterRecordLength), ' ');
+    if (!copies[y]->empty()) years[y] = FiscalYearRecord(RecordView(std::move(bytes)));
+  }
+  return years;
 }
 
 bool WriteFiscalYears(DataFile& file, const std::array<FiscalYearRecord, 3>& years,

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "lib/data_file.h"
+#include "lib/file_damage.h"
 #include "lib/record_view.h"
 #include "platform/dos_error.h"
 
@@ -243,6 +244,13 @@ std::array<std::string, 12> MonthEndPeriods(int yy, int first_month);
 // year, as the period search relies on. Dates compare as texts, so a calendar that runs from 99
 // into 00 does not ascend and is refused: the period search would find no period after the turn.
 bool IsValidFiscalCalendar(const std::array<FiscalYearRecord, 3>& years);
+// The same rule as damage of SYSPARAM, naming the first fault: a period end that is no date, one
+// that does not come after the end before it, a year code that is not two letters or digits (it
+// becomes part of a file name). Checked by the posting before its first write and by the menu
+// before it shows a period.
+DamageCheck CheckFiscalCalendar(const std::array<FiscalYearRecord, 3>& years);
+// The three years as the common block carries them (FiscalYear1..3; "" is a year not set up).
+std::array<FiscalYearRecord, 3> FiscalYearsOfBlock(const CommonBlock& block);
 
 // Writes records 3-5 under SYSPARAM's whole-file lock (taken and released here), keeping every
 // other byte of the file; a file shorter than record 5 grows with all-zero records 1-2, which

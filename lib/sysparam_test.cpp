@@ -319,3 +319,76 @@ TEST(MonthEndPeriods, GivesTwelveMonthEndsAcrossTheYearEnd) {
 
 }  // namespace
 }  // namespace lib
+
+namespace lib {
+namespace {
+
+TEST(FiscalCalendarDamage, NamesTheYearAndPeriodOfTheFirstFault) {
+  const auto years_of = [](const std::string& bytes) {
+    std::array<FiscalYearRecord, 3> years;
+    for (size_t y = 0; y < 3; ++y) {
+      const size_t at = static_cast<size_t>(kParameterRecordLength) * (y + 2);
+      if (bytes.size() >= at + kParameterRecordLength) {
+        years[y] = FiscalYearRecord(RecordView(bytes.substr(at, kParameterRecordLength)));
+      }
+    }
+    return years;
+  };
+  std::array<std::string, 12> ends = MonthEndPeriods(95, 1);
+  std::array<std::string, 12> letters = ends;
+  letters[11] = "Z91231";
+  std::array<std::string, 12> garbage = ends;
+  garbage[4] = "99ZZ!!";
+  std::array<std::string, 12> backwards = ends;
+  std::swap(backwards[2], backwards[3]);
+  std::array<std::string, 12> feb30 = ends;
+  feb30[1] = "950230";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* what;  // "" = sound
+  };
+  const Case cases[] = {
+      {"sound", SysparamBuilder().CalendarYears(94, 1).Bytes(), ""},
+      {"one year not set up", SysparamBuilder().FiscalYear(2, 95, 1).Bytes(), ""},
+      {"year code Z9",
+       SysparamBuilder().FiscalYear(1, 94, 1).FiscalYearRaw(2, "@", letters).Bytes(),
+       "fiscal year 2, period 12: the end date is not a date"},
+      {"period end 99ZZ!!", SysparamBuilder().FiscalYearRaw(1, "@", garbage).Bytes(),
+       "fiscal year 1, period 5: the end date is not a date"},
+      {"no real day", SysparamBuilder().FiscalYearRaw(3, "@", feb30).Bytes(),
+       "fiscal year 3, period 2: the end date is not a date"},
+      {"periods out of order", SysparamBuilder().FiscalYearRaw(2, "@", backwards).Bytes(),
+       "fiscal year 2, period 4: the end date is out of order"},
+      {"years out of order",
+       SysparamBuilder().FiscalYear(1, 96, 1).FiscalYear(2, 95, 1).Bytes(),
+       "fiscal year 2, period 1: the end date is out of order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DamageCheck d = CheckFiscalCalendar(years_of(c.bytes));
+    if (std::string(c.what).empty()) {
+      EXPECT_FALSE(d.has_value());
+      continue;
+    }
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->file, "SYSPARAM");
+    EXPECT_EQ(d->what, c.what);
+    EXPECT_TRUE(DamageNoticeFits(*d));
+  }
+}
+
+TEST(FiscalCalendarDamage, ReadsTheCommonBlockCopies) {
+  CommonBlock block;
+  FiscalYearRecord year;
+  year.SetUp(MonthEndPeriods(95, 1));
+  block.FiscalYear2 = year.Bytes();
+  EXPECT_FALSE(CheckFiscalCalendar(FiscalYearsOfBlock(block)).has_value());
+  year.SetPeriodEnd(7, "95!!01");
+  block.FiscalYear2 = year.Bytes();
+  ASSERT_TRUE(CheckFiscalCalendar(FiscalYearsOfBlock(block)).has_value());
+  EXPECT_FALSE(FiscalYearsOfBlock(block)[0].IsSetUp());
+}
+
+}  // namespace
+}  // namespace lib

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
-namespace {
+#include "platform/file_ops.h"
+#include "platform/update_journal.h"
 
-// Data and work files are shared by the login names of one group, whatever their umask.
-constexpr mode_t kFileMode = 0660;
+namespace platform {
+namespace detail {
+
 // Re-opens after which a file that keeps being replaced under us counts as in use.
 constexpr int kReopenAttempts = 8;
 // Bytes a forward scan reads under one shared lock.
@@ -111,26 +112,6 @@ bool SameFile(int fd, const std::string& path) {
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 // Opens path for a delete, rename or replace and takes its sentinel exclusively: refused while
 // any other descriptor (another station, or another open of this program) has the file open.
 Result<int> HoldExclusively(const std::string& path, const char* what) {
@@ -160,7 +141,25 @@ Status FlushDirectory(const std::string& path) {
   return {};
 }
 
-}  // namespace
+// A station looks for dead updates before it reads or writes a file of the directory, so that it
+// never sees half of one (see update_journal.cpp). release lets go of what the caller holds on the
+// file, so that the recovery can lock it; true when a dead update was put right and the caller
+// must look at the file again.
+Result<bool> PutRightDeadUpdates(const std::string& path, const std::function<void()>& release) {
+  const std::string directory = DirectoryOf(path);
+  Result<bool> pending = DeadUpdatePending(directory);
+  if (!pending || !*pending) {
+    if (!pending) release();
+    return pending;
+  }
+  release();
+  if (Status recovered = RecoverDeadUpdates(directory); !recovered) return recovered.error();
+  return true;
+}
+
+}  // namespace detail
+
+using namespace detail;
 
 Result<SharedFile> SharedFile::Open(std::string host_path, int record_length, OpenMode mode,
                                     RecordLimit limit) {
@@ -194,10 +193,18 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       ahead_count_(std::exchange(other.ahead_count_, 0)),
       last_read_(std::exchange(other.last_read_, 0)),
       snapshot_(std::move(other.snapshot_)),
-      snapshot_taken_(std::exchange(other.snapshot_taken_, false)) {}
+      snapshot_taken_(std::exchange(other.snapshot_taken_, false)),
+      journal_(std::exchange(other.journal_, nullptr)) {
+  if (journal_ != nullptr) journal_->Forget(other);
+  journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
+}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
   if (this != &other) {
+    if (journal_ != nullptr) journal_->Forget(*this);
+    journal_ = nullptr;
+    if (other.journal_ != nullptr) other.journal_->Forget(other);
+    other.journal_ = nullptr;
     Release();
     path_ = std::move(other.path_);
     record_length_ = other.record_length_;
@@ -219,7 +226,10 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
   return *this;
 }
 
-SharedFile::~SharedFile() { Release(); }
+SharedFile::~SharedFile() {
+  if (journal_ != nullptr) journal_->Forget(*this);
+  Release();
+}
 
 void SharedFile::Release() {
   if (fd_ >= 0) close(fd_);  // closing drops every lock of the descriptor
@@ -271,6 +281,9 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
       if (IsConflict(err)) return InUse(path_);  // being deleted or replaced right now
       return ErrnoError(err, "open", path_);
     }
+    Result<bool> put_right = PutRightDeadUpdates(path_, [&] { close(fd); });
+    if (!put_right) return put_right.error();
+    if (*put_right) continue;  // a dead update may have replaced the file: open it again
     struct stat held {};
     if (fstat(fd, &held) != 0 || !SameFile(fd, path_)) {
       close(fd);  // replaced between open and sentinel: open what the name names now
@@ -308,10 +321,7 @@ Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* do
   const bool short_lock = !locked_;
   const auto length = static_cast<off_t>(size);
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_RDLCK, offset, length); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock record of", path_);
-    }
+    if (Status held = ShortLock(F_RDLCK, offset, length); !held) return held;
   }
   *done = 0;
   int err = 0;
@@ -328,6 +338,30 @@ Status SharedFile::ReadBytes(off_t offset, char* buffer, size_t size, size_t* do
   if (short_lock) LockRange(fd_, F_UNLCK, offset, length);
   if (err != 0) return ErrnoError(err, "read", path_);
   return {};
+}
+
+// A short lock on bytes this station reads or writes without the whole-file lock: waits out (70) a
+// station that holds them, and puts a dead update right first.
+Status SharedFile::ShortLock(short type, off_t offset, off_t length) {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    if (const int err = LockRange(fd_, type, offset, length); err != 0) {
+      if (IsConflict(err)) return InUse(path_);
+      return ErrnoError(err, "lock record of", path_);
+    }
+    Result<bool> put_right =
+        PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, offset, length); });
+    if (!put_right) return put_right.error();
+    if (!*put_right) return {};
+  }
+  return InUse(path_);
+}
+
+void SharedFile::DropSentinel() {
+  if (fd_ >= 0) LockRange(fd_, F_UNLCK, kSentinelOffset, 1);
+}
+
+void SharedFile::TakeSentinel() {
+  if (fd_ >= 0) LockRange(fd_, F_RDLCK, kSentinelOffset, 1);
 }
 
 void SharedFile::DropReadAhead() {
@@ -406,10 +440,10 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_WRLCK, offset, record_length_); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock record of", path_);
-    }
+    if (Status held = ShortLock(F_WRLCK, offset, record_length_); !held) return held;
+  }
+  if (journal_ != nullptr) {
+    if (Status kept = journal_->BeforeWrite(*this, record, record); !kept) return kept;
   }
   struct stat before {};
   int err = fstat(fd_, &before) == 0 ? 0 : errno;
@@ -436,6 +470,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   }
   if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
   if (err != 0) return ErrnoError(err, "write", path_);
+  ReachedFileStep(FileStep::kWrite, path_);
   return {};
 }
 
@@ -466,20 +501,22 @@ Status SharedFile::Truncate(int64_t records) {
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
-    if (const int err = LockRange(fd_, F_WRLCK, keep, kSentinelOffset - keep); err != 0) {
-      if (IsConflict(err)) return InUse(path_);
-      return ErrnoError(err, "lock", path_);
-    }
+    if (Status held = ShortLock(F_WRLCK, keep, kSentinelOffset - keep); !held) return held;
+  }
+  if (journal_ != nullptr) {
+    if (Status kept = journal_->BeforeTruncate(*this, records); !kept) return kept;
   }
   const int err = ftruncate(fd_, keep) == 0 ? 0 : errno;
   if (short_lock) LockRange(fd_, F_UNLCK, keep, kSentinelOffset - keep);
   if (err != 0) return ErrnoError(err, "truncate", path_);
+  ReachedFileStep(FileStep::kTruncate, path_);
   return {};
 }
 
 Status SharedFile::Flush() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (fd_ >= 0 && fsync(fd_) != 0) return ErrnoError(errno, "flush", path_);
+  ReachedFileStep(FileStep::kFlush, path_);
   return {};
 }
 
@@ -503,6 +540,10 @@ Status SharedFile::Lock() {
     const bool same =
         fd_ >= 0 ? exists && named.st_dev == device_ && named.st_ino == inode_ : !exists;
     if (same) {
+      Result<bool> put_right =
+          PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, 0, kSentinelOffset); });
+      if (!put_right) return put_right.error();
+      if (*put_right) continue;  // restored (or replaced) meanwhile: lock it again
       locked_ = true;
       return {};
     }
@@ -528,6 +569,8 @@ Status SharedFile::Unlock() {
 }
 
 Status SharedFile::Close() {
+  if (journal_ != nullptr) journal_->Forget(*this);
+  journal_ = nullptr;
   if (!open_) return {};
   const int fd = std::exchange(fd_, -1);
   open_ = false;
@@ -558,6 +601,11 @@ Status SharedFile::LockSharedForSnapshot() {
       struct stat named {};
       if (stat(path_.c_str(), &named) == 0 && named.st_dev == device_ &&
           named.st_ino == inode_) {
+        // A dead update's journal is put right first, so the snapshot is of a whole moment.
+        Result<bool> put_right =
+            PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, 0, kSentinelOffset); });
+        if (!put_right) return put_right.error();
+        if (*put_right) continue;  // restored (or replaced) meanwhile: lock it again
         return {};
       }
     }

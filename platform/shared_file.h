@@ -38,6 +38,8 @@
 
 namespace platform {
 
+class UpdateJournal;
+
 // Far beyond any record: 32,767 records of the longest record stay below 2^32.
 inline constexpr off_t kSentinelOffset = off_t{1} << 40;
 
@@ -115,13 +117,17 @@ class SharedFile {
   bool absent() const { return open_ && fd_ < 0; }
   const std::string& path() const { return path_; }
   int record_length() const { return record_length_; }
+  // The descriptor, for the update journal's restore (platform/ only).
+  int fd_for_journal() const { return fd_; }
 
  private:
+  friend class UpdateJournal;
   SharedFile(std::string path, int record_length, OpenMode mode, RecordLimit limit)
       : path_(std::move(path)), record_length_(record_length), mode_(mode), limit_(limit) {}
   Status OpenDescriptor(bool exclusive_create);
   Status CheckRecord(int64_t record) const;
   Status ReadBytes(off_t offset, char* buffer, size_t size, size_t* done);
+  Status ShortLock(short type, off_t offset, off_t length);
   void DropReadAhead();
   void Release();
   // Shared lock on the records' bytes of the file the path names now (re-opened when another
@@ -129,6 +135,10 @@ class SharedFile {
   Status LockSharedForSnapshot();
   Status ReadSnapshot();
   void UnlockShared();
+  // For the update journal: this open's share of the sentinel set aside while the journal's
+  // replace holds the file exclusively.
+  void DropSentinel();
+  void TakeSentinel();
 
   std::string path_;
   int record_length_ = 0;
@@ -148,6 +158,7 @@ class SharedFile {
   // The whole file as one pass read it (see TakeSnapshot).
   std::vector<char> snapshot_;
   bool snapshot_taken_ = false;
+  UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
 };
 
 // Deletes a data or work file; 70 while another station has it open, 53 when it is missing.

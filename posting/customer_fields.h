@@ -24,6 +24,16 @@
 
 namespace posting::customer {
 
+// A foreign-currency customer for TRNP and CRCP alike: the country code and the customer's
+// currency letter differ once both are trimmed, so a blank letter counts as foreign.
+inline bool IsForeignCurrency(std::string_view country_code, std::string_view currency) {
+  auto trimmed = [](std::string_view s) {
+    const size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+  };
+  return trimmed(country_code) != trimmed(currency);
+}
+
 // The positions are the customer master's own (customers/customer_file.h).
 using Layout = customers::CustomerRecord;
 inline constexpr std::string_view kFileName = "ARCUSTS";

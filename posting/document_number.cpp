@@ -6,12 +6,29 @@
 #include "posting/document_number.h"
 
 #include <cmath>
+#include <set>
 
 #include "lib/counted_file.h"
 #include "lib/sphelp.h"
 #include "posting/ledger_file.h"
 
 namespace posting {
+namespace {
+
+constexpr int kLargestNumber = 999999;
+
+// The number stored after issuing n: n + 1, or 1 once that reaches 999999.
+int NextAfter(int n) { return n + 1 >= kLargestNumber ? 1 : n + 1; }
+
+// Every invoice number on the ledger, as stored (right-justified).
+std::set<std::string> LedgerNumbers(lib::DataFile& ledger, std::source_location where) {
+  std::set<std::string> numbers;
+  const int n = lib::CountedRecords(ledger, where);
+  for (int r = 2; r <= n + 1; ++r) numbers.insert(LedgerRecord(ledger.Read(r, where)).InvoiceNumber());
+  return numbers;
+}
+
+}  // namespace
 
 std::optional<size_t> ChooseNumberRow(const std::vector<lib::InvoiceNumberRecord>& rows,
                                       std::string_view division, std::string_view profit_centre) {
@@ -63,7 +80,7 @@ std::pair<std::string, std::string> NumberingDivision(const std::vector<Numberin
 
 DocumentNumber DrawDocumentNumber(lib::DataFile& numbers, std::string_view entered,
                                   std::string_view division, std::string_view profit_centre,
-                                  std::source_location where) {
+                                  lib::DataFile* ledger, std::source_location where) {
   DocumentNumber result;
   numbers.Lock(where);
   const std::vector<lib::InvoiceNumberRecord> rows = lib::ReadInvoiceNumberRows(numbers, where);
@@ -77,13 +94,23 @@ DocumentNumber DrawDocumentNumber(lib::DataFile& numbers, std::string_view enter
     lib::InvoiceNumberRecord row = rows[*chosen];
     const double stored = static_cast<double>(row.NextNumber());
     const double k = std::isfinite(stored) ? std::floor(stored + 0.5) : 0;
-    if (k < 1 || k > static_cast<double>(lib::kLargestInvoiceNumber) - 1) {
+    const std::set<std::string> taken = ledger != nullptr ? LedgerNumbers(*ledger, where)
+                                                          : std::set<std::string>{};
+    int issued = 0;
+    if (k >= 1 && k <= static_cast<double>(lib::kLargestInvoiceNumber)) {
+      // After a wrap or a reset the running number may meet numbers already on the ledger: they
+      // are passed over, so a number is never issued twice.
+      int candidate = static_cast<int>(k);
+      for (int tries = 0; tries < kLargestNumber && issued == 0; ++tries) {
+        if (!taken.contains(lib::PadLeft(std::to_string(candidate), 6))) issued = candidate;
+        else candidate = NextAfter(candidate);
+      }
+    }
+    if (issued == 0) {
       result.outcome = DocumentNumberOutcome::kRefused;
       result.message = std::string(kNumberExhaustedMessage);
     } else {
-      const int issued = static_cast<int>(k);
-      const int next = issued + 1 >= 999999 ? 1 : issued + 1;
-      row.SetNextNumber(static_cast<float>(next));
+      row.SetNextNumber(static_cast<float>(NextAfter(issued)));
       numbers.Write(lib::DataRecordNumber(static_cast<int>(*chosen) + 1), row.Record(), where);
       result.outcome = DocumentNumberOutcome::kIssued;
       result.number = lib::PadLeft(std::to_string(issued), 6);
@@ -94,10 +121,12 @@ DocumentNumber DrawDocumentNumber(lib::DataFile& numbers, std::string_view enter
 }
 
 DocumentNumber DrawDocumentNumber(std::string_view entered, std::string_view division,
-                                  std::string_view profit_centre, std::source_location where) {
+                                  std::string_view profit_centre, lib::DataFile* ledger,
+                                  std::source_location where) {
   lib::DataFile numbers;
   lib::OpenInvoiceNumberFile(numbers, where);
-  DocumentNumber result = DrawDocumentNumber(numbers, entered, division, profit_centre, where);
+  DocumentNumber result =
+      DrawDocumentNumber(numbers, entered, division, profit_centre, ledger, where);
   numbers.Close();
   return result;
 }

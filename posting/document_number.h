@@ -61,16 +61,18 @@ struct DocumentNumber {
 };
 
 // NextDocumentNumber's file part: entered is E (invoice) or R (credit adjustment) as the entry
-// line holds it. Opens, locks, unlocks and closes ARINVNUM itself. A stored number that is not a
-// whole number from 1 to 999998 once made whole (a damaged or out-of-range single, which could
-// not grow by one or would not fit six characters) is refused: issuing it could repeat a number.
+// line holds it. Opens, locks, unlocks and closes ARINVNUM itself. The stored number made whole
+// is issued (999999 too, as housekeeping allows it) and the next one stored, 1 once it reaches
+// 999999. With the ledger, a number already on it is passed over for the next free one. A stored
+// number outside 1..999999 (a damaged single) is refused, as is a ledger with every number taken.
 DocumentNumber DrawDocumentNumber(std::string_view entered, std::string_view division,
-                                  std::string_view profit_centre,
+                                  std::string_view profit_centre, lib::DataFile* ledger = nullptr,
                                   std::source_location where = std::source_location::current());
 
 // The same on a file the caller opened.
 DocumentNumber DrawDocumentNumber(lib::DataFile& numbers, std::string_view entered,
                                   std::string_view division, std::string_view profit_centre,
+                                  lib::DataFile* ledger = nullptr,
                                   std::source_location where = std::source_location::current());
 
 }  // namespace posting

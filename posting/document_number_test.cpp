@@ -11,6 +11,7 @@
 
 #include "lib/arinvnum_fixture.h"
 #include "posting/data_dir_fixture.h"
+#include "posting/posting_fixture.h"
 
 namespace posting {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(DocumentNumberTest, NoMatchingRowStopsThePostingEvenForATypedNumber) {
 }
 
 TEST_F(DocumentNumberTest, AStoredNumberThatCannotGrowByOneIsRefusedNotIssuedTwice) {
-  for (float stored : {0.0f, -3.0f, 999999.0f, 2.0e7f, std::numeric_limits<float>::quiet_NaN(),
+  for (float stored : {0.0f, -3.0f, 1000000.0f, 2.0e7f, std::numeric_limits<float>::quiet_NaN(),
                        std::numeric_limits<float>::infinity()}) {
     SCOPED_TRACE(stored);
     const std::string file = lib::fixtures::ArinvnumBuilder().Row("??", "??", stored).Bytes();
@@ -136,6 +137,26 @@ TEST_F(DocumentNumberTest, TwoProcessesDrawingAtOnceNeverGetTheSameNumber) {
   }
   EXPECT_EQ(numbers.size(), 2u * kEach);
   EXPECT_EQ(StoredNumber(1), 100.0f + 2 * kEach);
+}
+
+TEST_F(DocumentNumberTest, StoredNumber999999IsIssuedAndOneStored) {
+  dir_.Write("ARINVNUM.RND", lib::fixtures::ArinvnumBuilder().Row("??", "??", 999999).Bytes());
+  const DocumentNumber drawn = DrawDocumentNumber(kNextNumberMark, "01", "01");
+  EXPECT_EQ(drawn.outcome, DocumentNumberOutcome::kIssued);
+  EXPECT_EQ(drawn.number, "999999");
+  EXPECT_EQ(StoredNumber(1), 1.0f);
+}
+
+TEST_F(DocumentNumberTest, NumbersAlreadyOnTheLedgerArePassedOver) {
+  dir_.Write("ARINVNUM.RND", lib::fixtures::ArinvnumBuilder().Row("??", "??", 999998).Bytes());
+  dir_.Write("ARBKET.RND", fixtures::LedgerFile({fixtures::Entry("C1", "C1", "999998", kInvoice),
+                                                 fixtures::Entry("C2", "C2", "1", kPayment),
+                                                 fixtures::Entry("C2", "C2", "2", kInvoice)}));
+  lib::DataFile ledger;
+  OpenLedgerFile(ledger);
+  const DocumentNumber drawn = DrawDocumentNumber(kNextNumberMark, "01", "01", &ledger);
+  EXPECT_EQ(drawn.number, "     3");  // 999998 and then 1 and 2 are taken
+  EXPECT_EQ(StoredNumber(1), 4.0f);
 }
 
 }  // namespace

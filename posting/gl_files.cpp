@@ -20,6 +20,7 @@
 #include "posting/gl_files.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "lib/counted_file.h"
@@ -160,6 +161,11 @@ int LookUpAccount(lib::DataFile& index, int entry_count, lib::DataFile& accounts
 
 double AccountPeriodRecord::Balance(int p) const {
   return lib::FieldToRoundedDouble(record_.Bytes(BalancePos(p), 8), 2);
+}
+
+double AccountPeriodRecord::StoredBalance(int p) const {
+  const double v = record_.Double(BalancePos(p));
+  return std::isfinite(v) ? v : 0;
 }
 
 void AccountPeriodRecord::SetBalance(int p, double v) {
@@ -308,8 +314,18 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
   result.batch_number = header.Counter(GlBatchHeader::kBatchCounter);
   const float journal_number = header.Counter(journal_counter);
 
+  size_t shown = 0;  // lines of batch.lines shown so far
+  auto show_up_to = [&](const GlBatchLine* last) {
+    if (!batch.show_line) return;
+    while (shown < batch.lines.size()) {
+      const GlBatchLine& line = batch.lines[shown++];
+      batch.show_line(line);
+      if (&line == last) break;
+    }
+  };
   for (const PlannedLine& planned : plan) {
     const GlBatchLine& line = *planned.line;
+    show_up_to(&line);
     GlBatchHeader current(ReadHeader(files.entries, where));
     const int n = current.RecordCount() + 1;
     const int record = static_cast<int>(lib::DataRecordNumber(n));
@@ -353,8 +369,9 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     if (balances.FirstEntry(p) == 0 || *tail == 0) balances.SetFirstEntry(p, record);
     balances.SetLastEntry(p, record);
     const int last = LastCarriedPeriod(p, planned.balance_kind);
+    // A balance changes only by the amount: the stored value is added to, and the sum rounded.
     for (int q = p; q <= last; ++q) {
-      balances.SetBalance(q, lib::RoundToPlaces(balances.Balance(q) + planned.amount, 2));
+      balances.SetBalance(q, lib::RoundToPlaces(balances.StoredBalance(q) + planned.amount, 2));
     }
     WriteUpdateRecord(files.budget, planned.budget_record, balances.Record(), where);  // see (6)
 
@@ -369,6 +386,7 @@ platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch
     result.sum = lib::RoundToPlaces(result.sum + planned.amount, 2);
     result.entries.push_back(record);
   }
+  show_up_to(nullptr);
   return result;
 }
 

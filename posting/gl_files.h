@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -207,6 +208,8 @@ class AccountPeriodRecord {
   void SetKey(std::string_view v) { record_.SetText(kKeyPos, kKeyWidth, v); }
   // p = 1..36; the balance rounded to two decimals on reading and writing.
   double Balance(int p) const;
+  // The balance as stored, with any further decimals the G/L module left (0 when not finite).
+  double StoredBalance(int p) const;
   void SetBalance(int p, double v);
   int FirstEntry(int p) const { return record_.Int16(BalancePos(p) + 8); }
   void SetFirstEntry(int p, int v) { record_.SetInt16(BalancePos(p) + 8, static_cast<int16_t>(v)); }
@@ -335,13 +338,14 @@ class GlEntryRecord {
   int16_t TransactionType() const { return record_.Int16(kTransactionTypePos); }
   void SetTransactionType(int16_t v) { record_.SetInt16(kTransactionTypePos, v); }
   double Discount() const { return record_.Double(kDiscountPos); }
-  void SetDiscount(double v) { record_.SetDouble(kDiscountPos, v); }
+  // A negated zero is stored as +0 (+ 0.0 turns -0 into +0), as the G/L module writes it.
+  void SetDiscount(double v) { record_.SetDouble(kDiscountPos, v + 0.0); }
   std::string AuxText() const { return record_.Text(kAuxTextPos, 6); }
   void SetAuxText(std::string_view v) { record_.SetText(kAuxTextPos, 6, v); }
   double AuxAmount() const { return record_.Double(kAuxAmountPos); }
-  void SetAuxAmount(double v) { record_.SetDouble(kAuxAmountPos, v); }
+  void SetAuxAmount(double v) { record_.SetDouble(kAuxAmountPos, v + 0.0); }
   double Credit() const { return record_.Double(kCreditPos); }
-  void SetCredit(double v) { record_.SetDouble(kCreditPos, v); }
+  void SetCredit(double v) { record_.SetDouble(kCreditPos, v + 0.0); }
   // Fields 18-21 as this system writes them: 0, 0, blanks, blanks.
   void SetReservedFields() {
     record_.SetDouble(kReserved18Pos, 0);
@@ -398,6 +402,8 @@ struct GlBatch {
   // Ledger records of the transaction: PostingReference's number becomes the batch number.
   lib::DataFile* ledger = nullptr;
   std::vector<int> ledger_records;
+  // Shows each line as its turn comes, skipped ones included (the "Saving" row's brackets).
+  std::function<void(const GlBatchLine&)> show_line;
 };
 
 struct GlFiles {

@@ -239,5 +239,30 @@ TEST_F(GlFilesTest, SpecialAccountsCountOnlyWhenSetUp) {
   EXPECT_EQ(pairs[1].second_account, "510000");
 }
 
+TEST_F(GlFilesTest, ZeroDiscountAndCreditAreStoredAsPositiveZero) {
+  GlBatchLine debit = Line("100000", 10.0);  // discount 0 and credit 0, stored negated
+  debit.credit = -0.0;
+  auto result = Write(Receipt(14, {debit, Line("300000", -10.0)}));
+  ASSERT_TRUE(result.ok()) << result.error().detail;
+  const std::string file = dir_.Read("GLBKET14.RND");
+  const lib::RecordView entry(file.substr(kGlEntryRecordLength, kGlEntryRecordLength));
+  EXPECT_EQ(entry.Bytes(GlEntryRecord::kDiscountPos, 8), std::string(8, '\0'));
+  EXPECT_EQ(entry.Bytes(GlEntryRecord::kCreditPos, 8), std::string(8, '\0'));
+}
+
+// The balance changes by the amount alone: the sum is rounded, not the stored balance first.
+TEST_F(GlFilesTest, PeriodBalanceIsTheStoredBalancePlusTheAmountRounded) {
+  std::string budget = dir_.Read("GLBUDGET.RND");
+  lib::RecordView first(budget.substr(0, kAccountPeriodRecordLength));
+  for (int p = 14; p <= 36; ++p) first.SetDouble(AccountPeriodRecord::BalancePos(p), -0.125);
+  budget.replace(0, kAccountPeriodRecordLength, first.bytes());
+  dir_.Write("GLBUDGET.RND", budget);
+  auto result = Write(Receipt(14, {Line("100000", 1.0), Line("300000", -1.0)}));
+  ASSERT_TRUE(result.ok()) << result.error().detail;
+  // -0.125 + 1.00 = 0.875, which rounds to 0.88; rounding -0.125 first would give 0.87.
+  EXPECT_DOUBLE_EQ(Budget(1).StoredBalance(14), 0.88);
+  EXPECT_DOUBLE_EQ(Budget(1).StoredBalance(36), 0.88);
+}
+
 }  // namespace
 }  // namespace posting

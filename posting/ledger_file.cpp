@@ -21,6 +21,7 @@
 #include <cassert>
 
 #include "lib/counted_file.h"
+#include "lib/money_damage.h"
 #include "posting/customer_fields.h"
 #include "posting/write_hook.h"
 
@@ -78,9 +79,12 @@ platform::Result<int> WalkLedgerChain(
     lib::DataFile& ledger, int head,
     const std::function<bool(int record, const LedgerRecord& entry)>& visit,
     std::source_location where) {
-  const int count = lib::CountedRecords(ledger, where);
+  int count = lib::CountedRecords(ledger, where);
   int visited = 0;
   for (int r = head; r != 0;) {
+    // The count read at the start may be older than the link: another station may have
+    // appended the record and linked to it since. Only the count as it stands now decides.
+    if (r > count + 1 || visited == count) count = lib::CountedRecords(ledger, where);
     if (r < 2 || r > count + 1) {
       return Refusal(ledger, "bad chain link to record " + std::to_string(r), where);
     }
@@ -182,8 +186,10 @@ platform::Result<int> InsertLedgerRecord(lib::DataFile& customers, lib::DataFile
   }
   lib::RecordView bill_to = customers.Read(position.bill_to_record, where);
   const lib::RecordCountInfo count = lib::ReadRecordCount(ledger, where);
-  if (customer::LedgerHead(bill_to) != position.head || count.stored < 0 ||
-      count.count != position.count) {
+  if (const lib::DamageCheck damage = lib::CheckCountedFile(ledger, where)) {
+    return Refusal(ledger, damage->what, where);
+  }
+  if (customer::LedgerHead(bill_to) != position.head || count.count != position.count) {
     return Refusal(ledger, "the chain changed since its position test", where);
   }
   if (count.count >= lib::kMaxDataRecords) {
@@ -210,6 +216,24 @@ platform::Result<int> InsertLedgerRecord(lib::DataFile& customers, lib::DataFile
     WriteUpdateRecord(customers, position.bill_to_record, bill_to, where);  // see (5)
   }
   return new_record;
+}
+
+lib::DamageCheck CheckBeforePosting(lib::DataFile& customers, lib::DataFile& ledger,
+                                    std::initializer_list<int> customer_records,
+                                    std::source_location where) {
+  if (auto d = lib::CheckCountedFile(customers, where)) return d;
+  if (auto d = lib::CheckCountedFile(ledger, where)) return d;
+  for (const int r : customer_records) {
+    if (!IsCustomerRecord(customers, r, where)) continue;  // the position test refuses it
+    const lib::RecordView record = customers.Read(r, where);
+    if (!lib::IsFiniteField(record.Bytes(customer::kBalancePos, 8))) {
+      return lib::FileDamage{customers.Name(),
+                             "the balance of customer " + lib::QuotedCode(customer::CustomerCode(record)) +
+                                 " is not a number",
+                             std::string(lib::kRestoreAdvice)};
+    }
+  }
+  return std::nullopt;
 }
 
 void AddToCustomerBalance(lib::DataFile& customers, int customer_record, double change,

@@ -38,12 +38,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lib/data_file.h"
+#include "lib/file_damage.h"
 #include "lib/record_view.h"
 #include "lib/sphelp.h"
 #include "platform/dos_error.h"
@@ -193,9 +195,10 @@ void OpenLedgerFile(lib::DataFile& file,
 
 // Walks the chain that starts at head, calling visit(record number, record) for every record,
 // retired ones included (the visitor skips them: LedgerRecord::IsRetired), until visit gives
-// false. The walk is bounded by
-// the file's count: a link outside records 2..n+1 or a chain longer than n records (a loop) ends
-// it with error 63 and the record number in the detail. Gives the number of records visited.
+// false. The walk is bounded by the file's count: a link outside records 2..n+1 or a chain
+// longer than n records (a loop) ends it with error 63 and the record number in the detail.
+// Before a link is called bad the count is read again: another station may have appended the
+// record and linked to it since the walk read the count. Gives the number of records visited.
 platform::Result<int> WalkLedgerChain(
     lib::DataFile& ledger, int head,
     const std::function<bool(int record, const LedgerRecord& entry)>& visit,
@@ -244,6 +247,13 @@ platform::Result<int> InsertLedgerRecord(
 // decimals), under the caller's lock of ARCUSTS. Write it after the ledger records it sums.
 void AddToCustomerBalance(lib::DataFile& customers, int customer_record, double change,
                           std::source_location where = std::source_location::current());
+
+// Checked under the posting's locks before its first write: ARCUSTS's and ARBKET's counts
+// against their lengths, and the balance of every customer the posting adds to (a balance that
+// is not a finite number is damage: adding to it would write over it).
+lib::DamageCheck CheckBeforePosting(lib::DataFile& customers, lib::DataFile& ledger,
+                                    std::initializer_list<int> customer_records,
+                                    std::source_location where = std::source_location::current());
 
 // One whole ledger posting as TRNP's ledger-only path does it: locks ARCUSTS then ARBKET, runs
 // the position test, inserts record, adds its amount to the balance of the customer posted to,

@@ -4,6 +4,7 @@
 #include "lib/common.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
+#include "lib/sysparam.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -45,8 +46,12 @@ void DrawMenu(const std::vector<MenuItem>& items, const MenuState& state) {
   const lib::CommonBlock& block = lib::Common();
   auto& console = platform::TheConsole();
   console.Colour(block.ColourScreen);
+  // A damaged fiscal calendar gives no period to show: its fault is shown instead.
+  const lib::DamageCheck calendar = lib::CheckFiscalCalendar(lib::FiscalYearsOfBlock(block));
   PrintCentred(18, "Date " + lib::DottedDate(block.AccountingDate) + "    Level " +
-                       block.UserLevel + "    Period " + std::to_string(block.CurrentPeriod));
+                       block.UserLevel + "    Period " +
+                       (calendar ? std::string("damaged") : std::to_string(block.CurrentPeriod)));
+  if (calendar) PrintCentred(22, lib::DamageNoticeLines(*calendar).front());
   PrintCentred(20, master
                        ? "Arrow keys and <Enter> to choose, <f10> or <Esc> to sign off."
                        : "Arrow keys and <Enter> to choose, <f10> or <Esc> for the master menu.");

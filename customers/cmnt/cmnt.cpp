@@ -1,5 +1,6 @@
 // CMNT's start-up, first run, main loop and leaving (see cmnt.h for the program's life).
 #include "customers/cmnt/cmnt.h"
+#include "customers/index_pair_check.h"
 
 #include "customers/code_tables.h"
 #include "customers/customer_code.h"
@@ -310,10 +311,9 @@ void CmntMain() {
   LoadCodeTables(m);
   OpenCustomerFiles(m);
   if (m.index_count == 0 && m.overflow_count == 0 && FirstRun(m) == FirstRunResult::kIndexLost) {
-    platform::TheConsole().Bell();
-    lib::PressSpaceMessage(
-        "The customer index is empty but customers are on file. Rebuild it in housekeeping.",
-        lib::kPromptLine, lib::Common().ColourMessage);
+    lib::ShowFileDamage({std::string(customers::kCustomerIndexFileName),
+                         "it is empty but customers are on file",
+                         std::string(customers::kRebuildIndexAdvice)});
   }
   RefreshIndexView(m);
   DrawCustomerForm(m);

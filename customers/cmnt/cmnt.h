@@ -102,9 +102,10 @@ void UpdateCustomer(Maintenance& m);
 void DeleteCustomer(Maintenance& m);
 
 // The steps of AddCustomer, for the tests and the benchmark.
-enum class Allocation { kAllocated, kAlreadyOnFile, kFileFull };
+enum class Allocation { kAllocated, kAlreadyOnFile, kFileFull, kDamaged };
 // Prepares the work copy's system fields and allocates the record and its overflow entry, the
-// code searched again and the counts checked inside the locks.
+// code searched again and the counts checked inside the locks. A damaged index pair or customer
+// file is shown (after the locks) and nothing is written: kDamaged.
 Allocation AllocateCustomer(Maintenance& m);
 // The edited customer becomes live: written, linked into its bill-to's chain, counted.
 void ConfirmNewCustomer(Maintenance& m);

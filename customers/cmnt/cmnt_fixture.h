@@ -30,7 +30,7 @@ namespace cmnt::testing {
 namespace k = platform::keys;
 inline const std::string kEnter = "\r";
 
-// Plays keys; before key i runs hooks[i]; notes row 24 at every key read.
+// Plays keys; before key i runs hooks[i]; notes rows 23 and 24 at every key read.
 class HookedKeyboard final : public platform::Keyboard {
  public:
   explicit HookedKeyboard(std::vector<std::string> keys) : keys_(std::move(keys)) {}
@@ -38,11 +38,18 @@ class HookedKeyboard final : public platform::Keyboard {
     auto& console = platform::TheConsole();
     console.Flush();
     rows24.push_back(console.RowText(24));
+    rows23.push_back(console.RowText(23));
     if (auto hook = hooks.find(next_); hook != hooks.end()) hook->second();
     if (next_ >= keys_.size()) throw platform::KeyScriptExhausted();
     return keys_[next_++];
   }
   std::string PollKey() override { return {}; }
+  bool SawOnRow23(const std::string& text) const {
+    for (const std::string& row : rows23) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   bool Saw(const std::string& text) const {
     for (const std::string& row : rows24) {
       if (row.find(text) != std::string::npos) return true;
@@ -52,6 +59,7 @@ class HookedKeyboard final : public platform::Keyboard {
   size_t Used() const { return next_; }
   std::map<size_t, std::function<void()>> hooks;
   std::vector<std::string> rows24;
+  std::vector<std::string> rows23;
 
  private:
   std::vector<std::string> keys_;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "customers/cmnt/cmnt.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/counted_file.h"
 #include "lib/spheap.h"
@@ -53,6 +54,15 @@ void ShuffleIndices(Maintenance& m) {
   lib::WholeFileLock(m.index);
   lib::WholeFileLock(m.overflow);
   lib::WholeFileLock(m.customers);
+  // A damaged pair is never merged: entries would be dropped or counted wrong.
+  if (const lib::DamageCheck damage = customers::CheckIndexPair(
+          m.index, m.overflow, m.customers, customers::PairCheck::kWhileOthersWork)) {
+    lib::ReopenAfterWrite(m.customers);
+    lib::ReopenAfterWrite(m.overflow);
+    lib::ReopenAfterWrite(m.index);
+    lib::ShowFileDamage(*damage);
+    return;
+  }
   int p = lib::ReadIndexEntryCount(m.index);
   int q = lib::ReadIndexEntryCount(m.overflow);
   platform::TheConsole().Colour(lib::Common().ColourText);

@@ -18,6 +18,21 @@ std::string IndexFile(const std::vector<Entry>& entries) {
   return b.Bytes();
 }
 
+// A customer file whose records hold the codes the entries give them (records 2..8).
+std::string CustomersOf(const std::vector<Entry>& main, const std::vector<Entry>& over) {
+  std::vector<std::string> codes(7);
+  for (int i = 0; i < 7; ++i) codes[static_cast<size_t>(i)] = "X" + std::to_string(i);
+  for (const auto* entries : {&main, &over}) {
+    for (const Entry& e : *entries) {
+      const int r = e.record < 0 ? -e.record : e.record;
+      if (e.key != "*@*@*@" && r >= 2 && r <= 8) codes[static_cast<size_t>(r - 2)] = e.key;
+    }
+  }
+  f::CustomerFileBuilder file;
+  for (const std::string& code : codes) file.Add(f::BillTo(code));
+  return file.Bytes();
+}
+
 class ShuffleTest : public CmntTest {
  protected:
   void Open() {
@@ -62,9 +77,7 @@ TEST_F(ShuffleTest, MergesTheOverflowIntoTheSortedIndex) {
     m_.reset();
     WriteFile("ARINDEX", IndexFile(c.main));
     WriteFile("AROVER", IndexFile(c.over));
-    f::CustomerFileBuilder file;
-    for (int i = 0; i < 7; ++i) file.Add(f::BillTo("X" + std::to_string(i)));
-    WriteFile("ARCUSTS", file.CustomerCount(99).Bytes());
+    WriteFile("ARCUSTS", CustomersOf(c.main, c.over));
     Open();
     ShuffleIndices(*m_);
     EXPECT_EQ(ReadFile("ARINDEX"), IndexFile(c.merged));
@@ -81,9 +94,7 @@ TEST_F(ShuffleTest, MergesTheOverflowIntoTheSortedIndex) {
 TEST_F(ShuffleTest, AnAppendByAnotherStationRightAfterTheMergeIsKept) {
   WriteFile("ARINDEX", IndexFile({{"BBB   ", 2}}));
   WriteFile("AROVER", IndexFile({{"AAA   ", 3}}));
-  f::CustomerFileBuilder file;
-  for (int i = 0; i < 3; ++i) file.Add(f::BillTo("X" + std::to_string(i)));
-  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARCUSTS", CustomersOf({{"BBB   ", 2}}, {{"AAA   ", 3}}));
   Open();
   // The other station has AROVER open from before the merge and appends after it.
   lib::DataFile other;

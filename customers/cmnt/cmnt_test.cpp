@@ -122,7 +122,8 @@ TEST_F(CmntTest, CustomersOnFileWithAnEmptyIndexAreNotSetUpAgain) {
   const std::string numbers_before = ReadFile("ARINVNUM");
   HookedKeyboard& keys = Script({" ", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("The customer index is empty"));
+  EXPECT_TRUE(keys.SawOnRow23("ARINDEX is damaged: it is empty but customers are on file."));
+  EXPECT_TRUE(keys.Saw("Run housekeeping's Remove deleted customer records."));
   EXPECT_FALSE(keys.Saw("has been set up"));
   EXPECT_EQ(ReadFile("ARCUSTS"), customers_before);
   EXPECT_EQ(ReadFile("ARINVNUM"), numbers_before);
@@ -372,6 +373,9 @@ TEST_F(CmntTest, AnAdditionPastTheSixteenBitRecordCountIsRefusedBeforeAnyWrite) 
   customers::OpenCustomerFile(file);
   file.Lock();
   ASSERT_TRUE(customers::RewriteCustomerCounts(file, lib::kMaxDataRecords, 2).ok());
+  // The records the count covers are on file (a count beyond them would be damage).
+  file.Write(lib::kLastCountedRecord,
+             lib::RecordView(std::string(customers::kCustomerRecordLength, ' ')));
   file.Unlock();
   file.Close();
   const std::string before = ReadFile("ARCUSTS") + ReadFile("AROVER");

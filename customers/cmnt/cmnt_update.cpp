@@ -19,6 +19,7 @@
 
 #include "customers/chain_walk.h"
 #include "customers/cmnt/cmnt.h"
+#include "customers/index_pair_check.h"
 #include "customers/order_files.h"
 #include "lib/common.h"
 #include "lib/counted_file.h"
@@ -190,6 +191,13 @@ Allocation AllocateCustomer(Maintenance& m) {
   LockAll(m);
   // (5) The code searched again inside the locks: another station may have added it since the
   // look-up of the main loop.
+  // (5) Nothing is added into a damaged file (see index_pair_check.h).
+  if (const lib::DamageCheck damage = customers::CheckIndexPair(
+          m.index, m.overflow, m.customers, customers::PairCheck::kWhileOthersWork)) {
+    UnlockAll(m);
+    lib::ShowFileDamage(*damage);
+    return Allocation::kDamaged;
+  }
   const EntryFound e = SearchUnderLocks(m, m.current_ship_to);
   const CustomerFileHeader header = customers::ReadCustomerFileHeader(m.customers);
   const int record_count = header.RecordCount();
@@ -275,7 +283,8 @@ void AbandonNewCustomer(Maintenance& m) {
 
 void AddCustomer(Maintenance& m) {
   const Allocation allocation = AllocateCustomer(m);
-  if (allocation != Allocation::kAllocated) {
+  if (allocation == Allocation::kDamaged) {
+  } else if (allocation != Allocation::kAllocated) {
     platform::TheConsole().Bell();
     lib::PressSpaceMessage(
         std::string(allocation == Allocation::kAlreadyOnFile ? kAlreadyOnFileText : kFileFullText),

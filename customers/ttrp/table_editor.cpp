@@ -343,6 +343,7 @@ class Editor {
   void RowLoop() {
     page_moved_ = false;
     while (line_ >= 1 && line_ <= lines_ && !page_moved_) {
+      requested_ = 0;  // asked for by the move that led here; the next move asks afresh
       const int row = Row();
       FieldValues values = row <= count_ ? SplitRow(s_, t_.rows[static_cast<size_t>(row - 1)])
                                          : FieldValues(s_.fields.size());

@@ -224,6 +224,26 @@ TEST_F(TtrpTest, PageDownFromPageOneShowsRowsSeventeenToThirtyThree) {
   EXPECT_EQ(Row(9).find("Terms"), std::string::npos) << Screen();
 }
 
+// Each row starts with no requested line: a line asked for by one move is not reused by the next.
+TEST_F(TtrpTest, EveryRowForgetsTheLineTheLastMoveAskedFor) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string row_number;
+  };
+  const std::vector<Case> cases = {
+      {{k::kPageDown, k::kUp, k::kUp, k::kPageDown}, " 18"},  // page 2, line 2
+      {{k::kPageDown, k::kUp, k::kUp, k::kPageDown, k::kHome}, "  1"},
+      {{k::kEnd, k::kPageUp}, "  1"},
+  };
+  for (const Case& c : cases) {
+    Write("ARTERM", TermsFile(NumberedTerms(19)));
+    Type("1");
+    Keys(c.keys);
+    Run();
+    EXPECT_NE(Row(1).find("Update Terms " + c.row_number), std::string::npos) << Screen();
+  }
+}
+
 TEST_F(TtrpTest, InsertAndDeleteMoveTheRowsAndTheRenumberingIsAskedFirst) {
   Write("ARTERM", TermsFile({fx::Terms("Alpha", 0, 0, 10, 0), fx::Terms("Bravo", 0, 0, 20, 0),
                              fx::Terms("Charlie", 0, 0, 30, 0)}));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "housekeeping/master_files.h"
+#include "housekeeping/rebuild_plan.h"
 #include "lib/data_file.h"
 #include "lib/sysparam.h"
 
@@ -47,6 +48,10 @@ void ZeroKeyCustomerAmounts();
 void ZeroOneCustomerBalance();
 void SetGstRegistrationNumber();
 void ResetNextInvoiceNumbers();
+
+// Shows what the rebuild found before it reads its input: damage that stops it, or a damaged
+// index pair to be rebuilt from the customer records (asked again). False stops it.
+bool AcceptRebuildPlan(const housekeeping::CustomerRebuildPlan& plan);
 
 // The menu's items for a country ("U" has 8, "B" and "C" 9).
 std::vector<std::string> MenuItems(const std::string& country);

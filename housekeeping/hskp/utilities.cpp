@@ -10,6 +10,7 @@
 #include "housekeeping/remove_deleted.h"
 #include "housekeeping/zero_amounts.h"
 #include "lib/common.h"
+#include "lib/file_damage.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
@@ -45,6 +46,7 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
   f.data_file = &s.files.customers;
   f.window.headings = {"Ship", "Name", "Bill", ""};
   f.window.prompt = "Enter customer code";
+  f.end_as_typed = true;  // "END" cancels every utility that asks for a customer
   f.window.first_extra.file = &s.files.customers;
   f.window.first_extra.offset = 6;
   f.window.first_extra.width = 6;
@@ -103,8 +105,17 @@ void RemoveDeletedCustomers() {
     Text(18, 34, code);
     Text(18, 41, lib::PadRight(name, 30));
   };
-  housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  housekeeping::CustomerRebuildPlan plan;
+  progress.plan = [&plan](const housekeeping::CustomerRebuildPlan& found) {
+    plan = found;
+    return AcceptRebuildPlan(found);
+  };
+  const int kept = housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  if (kept < 0) return;
   Beep(2);
+  if (plan.index_damage) {
+    lib::PressSpaceMessage(housekeeping::RebuildFindings(plan, kept), lib::kPromptLine, 0);
+  }
 }
 
 void RemovePaidInvoices() {
@@ -140,7 +151,11 @@ void RemovePaidInvoices() {
     Text(21, 32, invoice);
     Text(21, 46, dotted);
   };
-  housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName, progress);
+  progress.damage = lib::ShowFileDamage;
+  if (housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
+                                             progress) < 0) {
+    return;
+  }
   Beep(5);
 }
 

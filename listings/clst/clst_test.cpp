@@ -26,8 +26,7 @@ namespace f = customers::fixtures;
 // The golden file of a test: listings/clst/golden/NAME.txt beside this source. With
 // KESTOVAN_UPDATE_GOLDEN set, the output is written there instead.
 std::string Golden(const std::string& name, const std::string& actual) {
-  const std::filesystem::path path =
-      std::filesystem::path(__FILE__).parent_path() / "golden" / (name + ".txt");
+  const std::filesystem::path path = std::filesystem::path(CLST_GOLDEN_DIR) / (name + ".txt");
   if (std::getenv("KESTOVAN_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << actual;
     return actual;

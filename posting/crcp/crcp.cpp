@@ -14,6 +14,7 @@
 #include "lib/sysparam.h"
 #include "platform/console.h"
 #include "posting/crcp/spcrcp02.h"
+#include "posting/customer_fields.h"
 #include "posting/gl_files.h"
 #include "posting/ledger_file.h"
 
@@ -217,7 +218,7 @@ void CustomerLoop(Crcp& c) {
     b.Receipt.CustomerCode = code;
     b.Receipt.CustomerName = customer.Name();
     b.Receipt.Currency = customer.Currency();
-    if (Trim(customer.Currency()) != Trim(b.CountryCode)) {
+    if (posting::customer::IsForeignCurrency(b.CountryCode, customer.Currency())) {
       if (Trim(b.Receipt.ExchangeAccount).empty()) HandOverToTorv(c);
       const float rate = b.DefaultExchangeRate == 0 ? 1.0f : b.DefaultExchangeRate;
       b.Receipt.ExchangeRate = rate;

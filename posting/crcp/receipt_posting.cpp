@@ -433,6 +433,10 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
   // See (1).
   const int bill_to = b.Receipt.CustomerRecord;
   bool fit = bill_to >= 2 && bill_to <= lib::CountedRecords(c.customers) + 1;
+  if (const auto damage = posting::CheckBeforePosting(c.customers, c.ledger, {bill_to})) {
+    fit = false;
+    out.refusal = lib::DamageNoticeLines(*damage).front();
+  }
   std::vector<OpenItemLine> items;
   std::vector<PlannedRecord> plan;
   if (fit) {

@@ -72,7 +72,7 @@ FieldAnswer EnterAccount(Mcsh& m, int row, const std::string& current) {
   const lib::CommonBlock& b = lib::Common();
   static const lib::OverflowList kNoOverflow;  // the postings do not search GLOVER
   lib::CodeField field;
-  field.key_width = 6;
+  field.key_width = static_cast<int16_t>(b.AccountDigits > 0 ? b.AccountDigits : 6);
   field.main_index = &m.account_index;
   field.list = &kNoOverflow;
   field.main_count = static_cast<int16_t>(m.account_index_count);
@@ -229,6 +229,8 @@ void WriteDistributionLines(Mcsh& m) {
 
 void DistributionScreen(Mcsh& m) {
   const lib::CommonBlock& b = lib::Common();
+  // The chart may have grown since start-up: every account search uses the count read here.
+  m.account_index_count = lib::ReadIndexEntryCount(m.account_index);
   DrawDistributionGrid();
   m.lines.clear();
   if (!Trim(m.tax2_account).empty()) {

@@ -137,9 +137,9 @@ InvoiceSearch FindInvoiceInLedger(Mcsh& m, const std::string& invoice_number, in
   const int head = posting::customer::LedgerHead(m.customers.Read(customer_record));
   const auto walked =
       posting::WalkLedgerChain(m.ledger, head, [&](int r, const posting::LedgerRecord& e) {
-        if (e.IsRetired()) return true;
+        // A retired record is never a match, but it keeps its place in the order.
         const std::string number = e.InvoiceNumber();
-        if (number == invoice_number) {
+        if (!e.IsRetired() && number == invoice_number) {
           s.found = true;
           s.record = r;
           s.salesrep = e.SalesrepCode();

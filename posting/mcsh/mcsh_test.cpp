@@ -75,7 +75,9 @@ class McshTest : public testing_support::ScreenTest {
   }
 
   // ACME (record 3) owns invoice 1205 (record 2). CASH is record 2 of ARCUSTS.
-  void WriteData(bool second_tax = false) {
+  // bank_slot: the bank's one slot as division + centre; four_digit adds account "4000".
+  void WriteData(bool second_tax = false, const std::string& bank_slot = "0101",
+                 bool four_digit = false) {
     Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(94, 1).Bytes());
     customers::fixtures::CustomerFileBuilder file;
     file.Add(customers::fixtures::BillTo("CASH  ", "Cash customer"));
@@ -90,13 +92,18 @@ class McshTest : public testing_support::ScreenTest {
     file.At(a).SetBalance(80);
     Write("ARCUSTS", file.Bytes());
 
+    std::vector<std::string> numbers = kAccounts;
+    if (four_digit) numbers.insert(numbers.begin() + 5, "4000");  // "4000  " sorts before 400000
     std::vector<posting::fixtures::Account> accounts;
-    for (size_t i = 0; i < kAccounts.size(); ++i) {
-      accounts.push_back({kAccounts[i], " ", {{"01", "01", static_cast<int>(i) + 1}}});
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const std::string slot = numbers[i] == "100000" ? bank_slot : "0101";
+      accounts.push_back(
+          {numbers[i], " ", {{slot.substr(0, 2), slot.substr(2, 2), static_cast<int>(i) + 1}}});
     }
-    posting::fixtures::Chart chart = posting::fixtures::MakeChart(accounts, 9);
-    // 900000 is a heading account.
-    chart.accounts[static_cast<size_t>(posting::kAccountRecordLength * 9 + 36)] = 'H';
+    const int n = static_cast<int>(numbers.size());
+    posting::fixtures::Chart chart = posting::fixtures::MakeChart(accounts, n);
+    // 900000, the last, is a heading account.
+    chart.accounts[static_cast<size_t>(posting::kAccountRecordLength * n + 36)] = 'H';
     Write("GLINDEX", chart.index);
     Write("GLACCTS", chart.accounts);
     Write("GLBUDGET", chart.budget);
@@ -580,6 +587,106 @@ TEST_F(McshTest, CrashAfterEachWriteOfAPostingLeavesEveryChainWhole) {
     }
   }
   EXPECT_TRUE(finished) << "the posting has more writes than the test kills after";
+}
+
+TEST_F(McshTest, NsfLineOfTheBanksSlotFallsBackToTheReceivablesSlotInUse) {
+  WriteData(false, "0202");  // the bank has only division 02, centre 02
+  HandOffFromCrcp("ACME  ", "Acme Tools", 3, "N", 50);
+  Invoice("1206");
+  DistLine("400000", "50");
+  FinishAndPost();
+  RunMcsh();
+  const auto gl = ReadGl();
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].key, "1000000202");
+  EXPECT_EQ(gl[1].key, "1200000101");  // the receivable line carries 0202: posted to 0101
+  EXPECT_EQ(gl[1].description.substr(24), "*0202*");
+  EXPECT_DOUBLE_EQ(Sum(gl), 0.0);
+  EXPECT_TRUE(KeysUsedUp());  // no out-of-balance message to answer
+}
+
+TEST_F(McshTest, RetiredRecordKeepsItsPlaceInTheChainOrder) {
+  std::string ledger = dir_.Read("ARBKET.RND");
+  lib::RecordView r(ledger.substr(103, 103));
+  r.SetInt16(24, posting::kRetired);  // 1205, the head, is retired
+  ledger.replace(103, 103, r.bytes());
+  Write("ARBKET", ledger);
+  Invoice("1206");
+  DistLine("400000", "50");
+  FinishAndPost();
+  RunMcsh();
+  const auto chain = Chain();  // in invoice order
+  ASSERT_EQ(chain.size(), 3u);
+  EXPECT_EQ(chain[0].InvoiceNumber(), "  1205");
+  EXPECT_EQ(chain[1].InvoiceNumber(), "  1206");
+}
+
+TEST_F(McshTest, RetiredRecordOfTheNumberDoesNotRefuseIt) {
+  std::string ledger = dir_.Read("ARBKET.RND");
+  lib::RecordView r(ledger.substr(103, 103));
+  r.SetInt16(24, posting::kRetired);
+  ledger.replace(103, 103, r.bytes());
+  Write("ARBKET", ledger);
+  Invoice("1205");  // only the retired record has it: accepted
+  DistLine("400000", "50");
+  FinishAndPost();
+  RunMcsh();
+  EXPECT_EQ(Chain().size(), 3u);
+  EXPECT_TRUE(KeysUsedUp());
+}
+
+TEST_F(McshTest, AccountFieldIsAsWideAsTheAccountDigits) {
+  WriteData(false, "0101", true);
+  block_.AccountDigits = 4;
+  Invoice("1206");
+  Type("400099");  // the field takes four digits
+  Keys({k::kEnter});
+  Type("50");
+  Keys({k::kEnter});
+  FinishAndPost();
+  RunMcsh();
+  const auto by = ByAccount(ReadGl());
+  ASSERT_EQ(by.count("4000  "), 1u);
+  EXPECT_DOUBLE_EQ(by.at("4000  "), -50.0);
+  EXPECT_TRUE(KeysUsedUp());
+}
+
+// Changes a file once, when a given text first shows on row 24.
+class FileChangeAtPrompt final : public platform::ConsoleBackend {
+ public:
+  FileChangeAtPrompt(std::string prompt, std::function<void()> change)
+      : prompt_(std::move(prompt)), change_(std::move(change)) {}
+  void Render(const platform::ScreenState&) override {
+    if (done_) return;
+    std::string row;
+    for (int c = 1; c <= 80; ++c) row += platform::TheConsole().CellAt(24, c).character;
+    if (row.find(prompt_) == std::string::npos) return;
+    done_ = true;
+    change_();
+  }
+  void Bell() override {}
+
+ private:
+  std::string prompt_;
+  std::function<void()> change_;
+  bool done_ = false;
+};
+
+TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
+  const std::string index = dir_.Read("GLINDEX.RND");
+  lib::RecordView header(index.substr(0, 8));
+  header.SetInt16(1, 7);  // 500000 and 900000 not yet merged in at start-up
+  Write("GLINDEX", header.bytes() + index.substr(8));
+  platform::TheConsole().AttachBackend(std::make_unique<FileChangeAtPrompt>(
+      "Enter comment:", [&] { Write("GLINDEX", index); }));
+  Invoice("1206");
+  DistLine("500000", "50");
+  FinishAndPost();
+  RunMcsh();
+  platform::TheConsole().DetachBackend();
+  const auto by = ByAccount(ReadGl());
+  ASSERT_EQ(by.count("500000"), 1u);
+  EXPECT_DOUBLE_EQ(by.at("500000"), -50.0);
 }
 
 }  // namespace

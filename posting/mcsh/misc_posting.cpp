@@ -300,7 +300,8 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
   if (record_fit) customer = customers::CustomerRecord(m.customers.Read(record));
   bool fit = true;
   if (!m.cash_customer) {
-    fit = record_fit && customer.CustomerCode() == lib::PadRight(b.Receipt.CustomerCode, 6);
+    fit = record_fit && customer.CustomerCode() == lib::PadRight(b.Receipt.CustomerCode, 6) &&
+          !posting::CheckBeforePosting(m.customers, m.ledger, {record});
     if (fit) {
       const InvoiceSearch s = FindInvoiceInLedger(m, m.invoice_number, record);
       // Another station may have posted the same number since the question.
@@ -359,7 +360,7 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
       batch.reference = code + (m.cash_customer ? code : customer.BillToCode());
       batch.transaction_type = type == "P" ? 2 : type == "C" ? 5 : type == "N" ? 8 : 7;
       batch.cheque_number = lib::PadLeft(posting::RightJustifiedNumber(b.Receipt.ChequeNumber), 6);
-      batch.fallback_slot = false;
+      batch.fallback_slot = true;
       const double rate = b.Receipt.ExchangeRate == 0 ? 1.0 : b.Receipt.ExchangeRate;
       for (size_t i = 0; i < lines.size(); ++i) {
         const GlWorkRecord& w = lines[i];

@@ -15,6 +15,7 @@
 #include "lib/spmessage.h"
 #include "lib/sysparam.h"
 #include "platform/console.h"
+#include "posting/customer_fields.h"
 #include "posting/trnp/trnp_internal.h"
 
 namespace posting::trnp {
@@ -279,6 +280,11 @@ void Trnp::StartUp() {
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
 
   const lib::ParameterFile params = lib::LoadParameterFile();
+  // Periods and sales-history file names come from the calendar: nothing is posted under a
+  // damaged one.
+  if (lib::RefuseIfDamaged(lib::CheckFiscalCalendar(params.years))) {
+    lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+  }
   const std::string closing = params.period_close.ClosingDate();
   closed_before = closing.find_first_not_of(' ') == std::string::npos ? "" : closing;
 
@@ -372,6 +378,7 @@ void Trnp::CustomerCycle() {
     field.name_width = 30;
     field.window.headings = {"Ship", "Name", "Sold", ""};
     field.window.prompt = "Enter customer code";
+    field.end_as_typed = true;
     field.window.first_extra.file = &customers;
     field.window.first_extra.offset = 6;
     field.window.first_extra.width = 6;
@@ -410,13 +417,7 @@ void Trnp::CustomerCycle() {
       credit_limit = lib::RoundToPlaces(customer.CreditLimit(), 2);
       currency = customer.Currency();
     }
-    // A customer without a currency letter is in the home currency.
-    if (lib::PadRight(currency, 1) == " ") currency = c.CountryCode.substr(0, 1);
-    auto trimmed = [](std::string s) {
-      s.erase(s.find_last_not_of(' ') + 1);
-      return s;
-    };
-    if (trimmed(c.CountryCode) != trimmed(currency)) {
+    if (posting::customer::IsForeignCurrency(c.CountryCode, currency)) {
       if (accounts.exchange.empty()) lib::HandOver("TORV", "", lib::ReturnKeyRule::kKeep);
       rate = c.DefaultExchangeRate == 0 ? 1.0 : static_cast<double>(c.DefaultExchangeRate);
     }

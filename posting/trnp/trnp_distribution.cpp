@@ -92,13 +92,16 @@ std::string PickOne(std::vector<std::string> list, int row, int column, std::str
     return "";
   }
   code = std::string(preset);
-  if (std::find(list.begin(), list.end(), code) == list.end()) code = list[0];
+  auto at = std::find(list.begin(), list.end(), code);
+  if (at == list.end()) at = list.begin();
+  code = *at;
+  // The walk keys step from the preselected row: the position is that row's number.
+  float position = static_cast<float>(at - list.begin() + 1);
   for (;;) {
     int16_t count = static_cast<int16_t>(list.size());
     int16_t description_row = 0, description_column = 0, field_row = static_cast<int16_t>(row),
             field_column = static_cast<int16_t>(column), padded = 2, key_width = 2;
     bool upper = true, digits = false, blank = false, found = false;
-    float position = 0;
     std::string exit_key;
     lib::SwitchPickListItem(list, count, description_row, description_column, field_row,
                             field_column, padded, key_width, upper, digits, blank, found, position,
@@ -174,7 +177,7 @@ class DistributionEditor {
       } else if (IsKey(key, c_.KeyPageDown)) {
         if (now >= 10) line = 11;
       } else if (IsKey(key, c_.KeyEnd)) {
-        line = std::clamp(now, 1, 19);
+        line = EndLine(now);
       } else if (IsKey(key, c_.KeyFunction1)) {
         if (now < kMaxLines && line <= now) {
           DistributionLine empty;
@@ -208,6 +211,14 @@ class DistributionEditor {
 
  private:
   static int PageOf(int line) { return line <= 10 ? 1 : 2; }
+  // The End key: page count / 10 + 1 at row count mod 10 (row 10 when that is 0 and there are
+  // lines), within the grid's two pages.
+  static int EndLine(int count) {
+    const int page = std::min(count / 10 + 1, 2);
+    int row = count % 10;
+    if (row == 0) row = count > 0 ? 10 : 1;
+    return std::clamp(9 * (page - 1) + row, 1, 19);
+  }
   static int RowOf(int line) { return kFirstDetailRow - 1 + line - 9 * (PageOf(line) - 1); }
   char DefaultSide() const { return t_.type == 'C' ? 'D' : 'C'; }
 
@@ -280,10 +291,9 @@ class DistributionEditor {
         refusal = "Not a posting account.";
       } else if (SameAccount(account, t_.accounts.receivable)) {
         refusal = "Special account.";
-      } else if (SlotDivisions(found).empty()) {
-        // No slot in use: nothing of the line could reach the ledger.
-        refusal = "Account has no division set up.";
       }
+      // An account with no slot in use is taken: the batch skips its line, and its amount shows
+      // in the out-of-balance message.
       if (!refusal.empty()) {
         if (is_line) Trnp::Beep();
         Trnp::Message(refusal);
@@ -545,6 +555,13 @@ void Trnp::PostWithDistribution() {
   double gl_sum = 0;
   int profit_count = 0;
   const std::vector<DistributionLine> kept = KeptLines(lines);
+  // Before the document number is drawn, the first write of the posting.
+  if (const lib::DamageCheck damage =
+          CheckBeforePosting(customers, ledger, {bill_to_record, customer_record})) {
+    Clear(kQuestionRow);
+    lib::ShowFileDamage(*damage);
+    return;
+  }
   bool go_on = true;
   if (type == 'I' || type == 'C') {  // see (1)
     std::vector<NumberingLine> numbering;
@@ -682,11 +699,11 @@ void Trnp::PostWithDistribution() {
     if (ledger_written) {  // see (6)
       batch.ledger = &ledger;
       batch.ledger_records = {new_record};
-      for (size_t i = 0; i < posted.size() && i < 1; ++i) {
-        Put(kQuestionRow, 36, lib::PadRight(posted[i].account, 6));
-        Put(kQuestionRow, 55, lib::PadRight(posted[i].division, 2));
-        Put(kQuestionRow, 75, lib::PadRight(posted[i].profit_centre, 2));
-      }
+      batch.show_line = [](const GlBatchLine& line) {
+        Put(kQuestionRow, 36, lib::PadRight(line.account, 6));
+        Put(kQuestionRow, 55, lib::PadRight(line.division, 2));
+        Put(kQuestionRow, 75, lib::PadRight(line.profit_centre, 2));
+      };
       auto written = WriteGlBatch(gl_files, batch);
       if (written.ok()) {
         gl_written = written->written;

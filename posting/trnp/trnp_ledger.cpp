@@ -218,9 +218,13 @@ std::string Trnp::PickLedgerProfitCentre() {
 
 void Trnp::AskTerms() {
   Clear(kPromptRow);
-  // The pick list shows the row's description beside its field (column 46).
   Put(kPromptRow, 3,
       "Enter payment terms for this invoice: " + std::to_string(terms_number) + " - ");
+  // The description stands where the pick list shows the description of the row walked to,
+  // beside the field at column 46 that would cover it right after the " - ".
+  if (const customers::TermsRecord* row = terms.Row(terms_number)) {
+    Put(kPromptRow, 49, row->Description());
+  }
   if (terms_texts.empty()) {
     Clear(kPromptRow);
     return;
@@ -243,7 +247,7 @@ void Trnp::AskTerms() {
 
 bool Trnp::NextDocumentNumber(std::string_view division, std::string_view centre) {
   std::string& number = type == 'I' ? invoice : credit;
-  const DocumentNumber drawn = DrawDocumentNumber(number, division, centre);
+  const DocumentNumber drawn = DrawDocumentNumber(number, division, centre, &ledger);
   if (!drawn.ok()) {
     Message(drawn.message.empty() ? std::string(kNotInitializedMessage) : drawn.message);
     return false;
@@ -315,13 +319,21 @@ void Trnp::PostLedgerOnly() {
   c.LockWaitSeconds = 30;
   customers.Lock();
   ledger.Lock();
+  if (const lib::DamageCheck damage =
+          CheckBeforePosting(customers, ledger, {bill_to_record, customer_record})) {
+    ledger.ReopenAfterWrite();
+    customers.ReopenAfterWrite();
+    c.LockWaitSeconds = 0;
+    lib::ShowFileDamage(*damage);
+    return;
+  }
   Put(kQuestionRow, 29, "Posting to ledger.");
   const double posted = type == 'C' ? -value : value;
   std::string refusal;
   bool number_ok = true;
   if (type == 'I' || type == 'C') {  // see (1)
     const DocumentNumber drawn =
-        DrawDocumentNumber(type == 'I' ? invoice : credit, division, centre);
+        DrawDocumentNumber(type == 'I' ? invoice : credit, division, centre, &ledger);
     if (drawn.ok()) {
       (type == 'I' ? invoice : credit) = drawn.number;
       if (drawn.outcome == DocumentNumberOutcome::kIssued) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <algorithm>
 
 #include "customers/code_tables_fixture.h"
 #include "customers/customer_fixture.h"
@@ -74,6 +75,7 @@ constexpr char kCost[] = "500000";
 constexpr char kOther[] = "460000";
 constexpr char kExchange[] = "480000";
 constexpr char kNoSlot[] = "410000";
+constexpr char kNoDivision[] = "420000";  // no slot in use
 
 class TrnpTest : public testing_support::ScreenTest {
  protected:
@@ -147,13 +149,21 @@ class TrnpTest : public testing_support::ScreenTest {
 
     std::vector<fixtures::Account> chart;
     int b = 0;
-    for (const char* a : {kReceivable, kTax1, kSales, kNoSlot, kOther, kExchange, kCost}) {
+    for (const char* a :
+         {kReceivable, kTax1, kSales, kNoSlot, kNoDivision, kOther, kExchange, kCost}) {
       fixtures::Account account;
       account.number = a;
-      if (std::string(a) != kNoSlot) account.slots = {{"01", "01", ++b}};
-      if (std::string(a) == kNoSlot) account.slots = {{"02", "01", ++b}};
+      if (std::string(a) == kNoDivision) {
+        account.slots = {};
+      } else if (std::string(a) == kNoSlot) {
+        account.slots = {{"02", "01", ++b}};
+      } else {
+        account.slots = {{"01", "01", ++b}};
+      }
       chart.push_back(account);
     }
+    // The cost account also has division 02 (budget record 8).
+    chart.back().slots.push_back({"02", "01", ++b});
     std::sort(chart.begin(), chart.end(),
               [](const auto& x, const auto& y) { return x.number < y.number; });
     const fixtures::Chart made = fixtures::MakeChart(chart, b);
@@ -229,6 +239,25 @@ class TrnpTest : public testing_support::ScreenTest {
     Keys({k::kEnter});  // date
     Field("");          // comment
     Field(amount);
+  }
+  // An invoice of 113.00 (sales 100, tax 13) posted for code, then the leave key.
+  void ScriptSalesInvoiceOf113(const std::string& code) {
+    Customer(code);
+    InvoiceLine("113");
+    Line(kSales, "100");
+    Line(kTax1, "13");
+    LeaveGrid();
+    ConfirmInvoice();
+    Leave();
+  }
+  // An invoice of 100.00 to sales posted for code, then the leave key.
+  void ScriptSalesInvoiceOf100(const std::string& code) {
+    Customer(code);
+    InvoiceLine("100");
+    Line(kSales, "100");
+    LeaveGrid();
+    ConfirmInvoice();
+    Leave();
   }
   // The receivable side (one slot), the terms (invoice), the confirmation.
   void ConfirmInvoice() {
@@ -758,6 +787,141 @@ TEST_F(TrnpTest, ACrashAfterEachWriteOfAFullPostingLeavesEveryChainWhole) {
   }
   EXPECT_GT(k, 10);  // the posting's writes were all crashed after
   EXPECT_LT(k, 80);
+}
+
+// Keys as single key texts, for the scripts that act at a key's number.
+std::vector<std::string> KeyTexts(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+TEST_F(TrnpTest, TheTermsQuestionShowsTheTermsDescription) {
+  ScriptSalesInvoiceOf100("C1");
+  Run();
+  bool shown = false;
+  for (const platform::ScreenState& picture : pictures_) {
+    std::string row;
+    for (int col = 0; col < platform::kScreenColumns; ++col) {
+      row += static_cast<char>(
+          picture.cells[static_cast<size_t>(23 * platform::kScreenColumns + col)].character);
+    }
+    if (row.find("Enter payment terms for this invoice: 1 - ") == 2 &&
+        row.substr(48, 12) == "Net 30      ") {
+      shown = true;
+    }
+  }
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(TrnpTest, AnAccountWithNoSlotInUseIsTakenAndItsLineReportedOutOfBalance) {
+  Customer("C1");
+  InvoiceLine("113");
+  Line(kSales, "100");
+  Line(kNoDivision, "13");  // no division or centre to pick: both taken blank
+  LeaveGrid();
+  ConfirmInvoice();
+  Keys({" "});  // the out-of-balance notice
+  Leave();
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_FALSE(Seen("Account has no division set up."));
+  EXPECT_TRUE(Seen("G/L posting out of balance by  13."));
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].AccountKey(), "4000000101");
+  EXPECT_EQ(gl[1].AccountKey(), "1010000101");
+  EXPECT_EQ(Ledger().size(), 2u);
+}
+
+TEST_F(TrnpTest, TheEndKeyGoesToRowCountModTenOfTheLastPage) {
+  // Twelve lines: End goes to page 2 at row 12 mod 10 = 2, which is line 11.
+  std::vector<std::string> keys = KeyTexts("C1\r1\r\r");
+  keys.push_back(k::kEnter);  // date
+  for (const std::string& key : KeyTexts("\r12\r")) keys.push_back(key);
+  for (int i = 0; i < 12; ++i) {
+    for (const std::string& key : KeyTexts(std::string(kSales) + "\r1\r")) keys.push_back(key);
+  }
+  keys.push_back(k::kHome);
+  keys.push_back(k::kEnd);
+  const int after_end = static_cast<int>(keys.size()) + 1;
+  keys.push_back(k::kF10);  // leave the grid
+  keys.push_back(k::kEnter);  // terms
+  keys.push_back("n");        // do not post
+  keys.push_back(k::kF10);
+  auto script = std::make_unique<platform::ScriptedKeyboard>();
+  script->Add(keys);
+  int row = 0;
+  platform::InstallKeyboard(std::make_unique<ActingKeyboard>(
+      std::move(script), after_end, [&] { row = platform::TheConsole().CursorRow(); }));
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(row, 12);  // page 2, row 2 of the grid (rows 11 to 20)
+}
+
+TEST_F(TrnpTest, TheSavingRowShowsEveryLineInTurn) {
+  ScriptSalesInvoiceOf113("C1");
+  std::vector<std::string> shown;
+  InstallUpdateWriteHook([&](const lib::DataFile&, int64_t) {
+    std::string account;
+    for (int col = 36; col <= 41; ++col) {
+      account += static_cast<char>(platform::TheConsole().CellAt(23, col).character);
+    }
+    if (shown.empty() || shown.back() != account) shown.push_back(account);
+  });
+  Run();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), kSales), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), kTax1), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), kReceivable), shown.end());
+}
+
+TEST(IsForeignCurrency, TrimmedCountryAgainstTrimmedLetter) {
+  EXPECT_FALSE(customer::IsForeignCurrency("U", "U"));
+  EXPECT_FALSE(customer::IsForeignCurrency("U ", "U"));
+  EXPECT_TRUE(customer::IsForeignCurrency("U", "C"));
+  EXPECT_TRUE(customer::IsForeignCurrency("U", " "));  // a blank letter is foreign
+  EXPECT_TRUE(customer::IsForeignCurrency("U", ""));
+}
+
+TEST_F(TrnpTest, ACustomerWithABlankCurrencyLetterIsForeign) {
+  std::string file = Read("ARCUSTS");
+  const size_t at = 1 * customer::kRecordLength;  // C1, record 2
+  customers::CustomerRecord c1(lib::RecordView(file.substr(at, customer::kRecordLength)));
+  c1.SetCurrency(" ");
+  file.replace(at, customer::kRecordLength, c1.Record().bytes());
+  Write("ARCUSTS", file);
+  ScriptSalesInvoiceOf113("C1");
+  Run();
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 4u);  // at the default rate 1.25, with an exchange line
+  EXPECT_EQ(gl[0].Amount(), -125.0);
+  EXPECT_EQ(gl[3].AccountKey(), "4800000101");
+}
+
+TEST_F(TrnpTest, TheNextKeyOnAPreselectedDivisionMovesOnAtOnce) {
+  Customer("C1");
+  InvoiceLine("100");
+  Field(kCost);  // divisions 01 and 02; 01, the current one, is preselected
+  Keys({k::kF4, k::kEnter});
+  Field("100");
+  LeaveGrid();
+  ConfirmInvoice();
+  Leave();
+  Run();
+  const std::vector<GlEntryRecord> gl = GlEntries(15);
+  ASSERT_EQ(gl.size(), 2u);
+  EXPECT_EQ(gl[0].AccountKey(), "5000000201");
+}
+
+TEST_F(TrnpTest, TheStoredNumber999999IsIssuedAndOneStored) {
+  Write("ARINVNUM", lib::fixtures::ArinvnumBuilder().Row("01", "01", 999999).Bytes());
+  ScriptSalesInvoiceOf100("C1");
+  Run();
+  EXPECT_FALSE(Seen("Next invoice number is damaged."));
+  const std::vector<LedgerRecord> ledger = Ledger();
+  ASSERT_EQ(ledger.size(), 2u);
+  EXPECT_EQ(ledger[1].InvoiceNumber(), "999999");
+  EXPECT_EQ(NextInvoiceNumber(), 1.0f);
 }
 
 }  // namespace
