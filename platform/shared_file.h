@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,7 +157,12 @@ class SharedFile {
   int64_t ahead_count_ = 0;
   int64_t last_read_ = 0;  // last record read without the lock; 0: none
   // The whole file as one pass read it (see TakeSnapshot).
-  std::vector<char> snapshot_;
+  // Not zero-filled first: every byte is read from the file.
+  std::unique_ptr<char[]> snapshot_;
+  size_t snapshot_size_ = 0;
+  // Under the whole-file lock nobody else changes the length: what this open last saw it to be
+  // (-1: not known), so that an overwrite needs no look at the file first.
+  int64_t locked_length_ = -1;
   bool snapshot_taken_ = false;
   UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
 };
