@@ -113,6 +113,8 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
     if (progress.damage) progress.damage(*damage);
     return -1;
   }
+  // The rebuild reads the old files whole, in one pass.
+  const lib::FilePass pass({&files.customers, &files.ledger});
   lib::DataFile new_ledger;
   CreateRebuildFile(new_ledger, posting::kLedgerFileName, posting::kLedgerRecordLength);
   hskp1.Lock();

@@ -668,28 +668,29 @@ Status SharedFile::TakeSnapshot() {
 Status SharedFile::TakeSnapshots(std::span<SharedFile* const> files) {
   for (SharedFile* f : files) {
     if (!f->open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + f->path_);
-    if (f->locked_) {
-      return MakeError(DosCode::kBadFileMode, "snapshot under the whole-file lock: " + f->path_);
-    }
     f->EndSnapshot();
   }
-  size_t held = 0;
+  // A file this station holds under the whole-file lock (a housekeeping run) needs no shared
+  // lock: nobody else writes it.
+  std::vector<SharedFile*> shared;
   Status result;
-  for (; held < files.size(); ++held) {
-    result = files[held]->LockSharedForSnapshot();
+  for (SharedFile* f : files) {
+    if (f->locked_) continue;
+    result = f->LockSharedForSnapshot();
     if (!result) break;
+    shared.push_back(f);
   }
   if (result) {
     // Every lock is held: the bytes read now are one moment of all the files. ReadBytes takes
-    // no lock of its own meanwhile: the descriptor's shared lock covers them.
+    // no lock of its own meanwhile: the descriptor's lock covers them.
     for (SharedFile* f : files) {
-      f->locked_ = true;
+      const bool was_locked = std::exchange(f->locked_, true);
       result = f->ReadSnapshot();
-      f->locked_ = false;
+      f->locked_ = was_locked;
       if (!result) break;
     }
   }
-  for (size_t i = 0; i < held; ++i) files[i]->UnlockShared();
+  for (SharedFile* f : shared) f->UnlockShared();
   if (!result) {
     for (SharedFile* f : files) f->EndSnapshot();
   }

@@ -107,7 +107,8 @@ class SharedFile {
   void EndSnapshot();
   bool has_snapshot() const { return snapshot_taken_; }
   // Several files of one pass, under their shared locks all at once (taken in the order given,
-  // the global lock order), so the pass sees one moment of all of them.
+  // the global lock order), so the pass sees one moment of all of them. A file this open holds
+  // under the whole-file lock is read under that lock.
   static Status TakeSnapshots(std::span<SharedFile* const> files);
 
   // Closes (and so unlocks) the file. Also done by the destructor.
