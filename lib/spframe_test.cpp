@@ -124,6 +124,19 @@ TEST_F(ErrorHandlerTest, QuestionNamesTheProgramAndTheFailingLineAtColumnSix) {
             "File is in use in program CRCP line   123. Do you wish to wait? ");
 }
 
+TEST_F(ErrorHandlerTest, QuestionShowsTheProgramItemItIsGivenInPlaceOfTheCode) {
+  // HSKP: nothing before a leave choice, then the program it is about to start.
+  for (const std::string item : {"", "TXRT"}) {
+    handler_.ShowProgramInQuestion(item);
+    WatchingKeyboard& keys = Watch({"n"});
+    const int line = __LINE__ + 1;
+    EXPECT_THROW(platform::Recover(LockedFor()), platform::SuiteRestartRequested);
+    ASSERT_EQ(keys.seen.size(), 1u);
+    const std::string expected = "     " + FileInUseText(item, line);
+    EXPECT_EQ(keys.seen[0].row25.substr(0, expected.size()), expected);
+  }
+}
+
 TEST_F(ErrorHandlerTest, LockFreedDuringTheWaitSucceedsWithoutAnyMessage) {
   WatchingKeyboard& keys = Watch({});
   platform::Recover(LockedFor(7.0));

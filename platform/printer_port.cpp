@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,13 +258,29 @@ class CaptureSink final : public PrinterOutput::Sink {
 
 Result<std::unique_ptr<PrinterOutput::Sink>> OpenFile(PrinterPortName port,
                                                       const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0660);
+  // A report is appended only to a plain file of the user's own: never through a link, and never
+  // to a FIFO or another user's file put in its place (a shared working directory).
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+                        0660);
   if (fd < 0) {
     const int e = errno;
+    if (e == ELOOP || e == ENXIO || e == EISDIR) {
+      return MakeError(DosCode::kDeviceUnavailable,
+                       std::string(PortText(port)) + ": " + path + " is not a plain file: not used");
+    }
     const DosCode code =
         (e == ENOSPC || e == EDQUOT) ? DosCode::kDiskFull : DosCode::kDeviceUnavailable;
     return MakeError(code, Describe(port, "cannot open " + path, e));
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+    ::close(fd);
+    return MakeError(DosCode::kDeviceUnavailable, std::string(PortText(port)) + ": " + path +
+                                                      " is not a plain file of yours: not used");
+  }
+  // Blocking again: the writes wait for the disk as before.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::unique_ptr<PrinterOutput::Sink>(
       std::make_unique<DescriptorSink>(port, fd, FileWriteError));
 }

@@ -1,10 +1,12 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -152,7 +154,7 @@ TEST_F(PrinterPortTest, DestinationThatCannotBeOpenedOrTakeBytesIsADeviceError) 
       {PrinterDestination::File("/no-such-directory/LPT1.PRN"), DosCode::kDeviceUnavailable},
       {PrinterDestination::File("/"), DosCode::kDeviceUnavailable},
       {PrinterDestination::Device("/dev/no-such-printer"), DosCode::kDeviceUnavailable},
-      {PrinterDestination::File("/dev/full"), DosCode::kDiskFull},
+      {PrinterDestination::File("/dev/full"), DosCode::kDeviceUnavailable},  // no plain file
       {PrinterDestination::Device("/dev/full"), DosCode::kOutOfPaper},
   };
   for (const auto& c : cases) {
@@ -161,6 +163,35 @@ TEST_F(PrinterPortTest, DestinationThatCannotBeOpenedOrTakeBytesIsADeviceError) 
     ASSERT_FALSE(status.ok()) << c.destination.target;
     EXPECT_EQ(status.error().code, c.code) << c.destination.target << ": " << status.error().detail;
     EXPECT_FALSE(status.error().detail.empty());
+  }
+}
+
+// A port file planted in a shared working directory by another user: a link to a file of the
+// printing user's, a FIFO, a file of someone else. None of them takes the report.
+TEST_F(PrinterPortTest, APortFileIsOnlyAPlainFileOfTheUsersOwn) {
+  testing_support::TempDir victim;
+  victim.Write("notes.txt", "mine\n");
+  std::filesystem::create_symlink(victim.File("notes.txt"), dir_.File("LPT1.PRN"));
+  std::filesystem::create_symlink(victim.File("new.txt"), dir_.File("LPT2.PRN"));
+  ASSERT_EQ(mkfifo(dir_.File("COM1.PRN").c_str(), 0666), 0);
+  std::vector<PrinterPortName> ports = {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
+                                        PrinterPortName::kCom1};
+  if (getuid() == 0) {
+    dir_.Write("COM2.PRN", "");
+    ASSERT_EQ(chown(dir_.File("COM2.PRN").c_str(), 12345, 12345), 0);
+    ports.push_back(PrinterPortName::kCom2);
+  }
+  for (PrinterPortName port : ports) {
+    const Status status = PrintJob(port, "report\r\n");
+    ASSERT_FALSE(status.ok()) << PortText(port);
+    EXPECT_EQ(status.error().code, DosCode::kDeviceUnavailable);
+    EXPECT_NE(status.error().detail.find("not a plain file"), std::string::npos)
+        << status.error().detail;
+  }
+  EXPECT_EQ(victim.Read("notes.txt"), "mine\n");
+  EXPECT_FALSE(std::filesystem::exists(victim.path() / "new.txt"));
+  if (getuid() == 0) {
+    EXPECT_EQ(dir_.Read("COM2.PRN"), "");
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lib/common.h"
 #include "posting/gl_files.h"
 #include "suite/kestovan.h"
@@ -261,6 +263,7 @@ TEST_F(LdgmTest, ANewInstallationTakesTheStarterChart) {
   KestovanSides sides;
   sides.login = [] { return std::optional<std::string>("anna"); };
   sides.today = [] { return CalendarDate{2025, 3, 15}; };
+  std::filesystem::create_directories(dir_.path() / "DATA");
   Keys({"y", " "});
   Run(
       "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);

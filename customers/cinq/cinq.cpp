@@ -146,7 +146,7 @@ void InquiryLoop(Inquiry& q) {
     }
     auto read = customers::ReadCustomer(q.customers, picked.record);
     if (!read.ok()) {
-      Refuse("Customer record cannot be read (" + read.error().detail + ").");
+      Refuse(lib::NoticeWithDetail("Customer record cannot be read", read.error().detail));
       continue;
     }
     if (read->IsDeleted()) {

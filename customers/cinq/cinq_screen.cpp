@@ -10,6 +10,7 @@
 #include "lib/print_mask.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
+#include "lib/spmessage.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
 #include "posting/sales_history.h"
@@ -149,7 +150,7 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
       balance = BalanceToEndDate(*chain, own, q.end_date);
     } else {
       s.ledger_ok = false;
-      Refuse("The ledger chain is damaged (" + chain.error().detail + ").");
+      Refuse(lib::NoticeWithDetail("The ledger chain is damaged", chain.error().detail));
     }
   }
 
@@ -190,11 +191,11 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
   const double limit = c.CreditLimit();
   PutAt(15, 26, limit == 0 ? std::string("No Limit  ") : lib::FormatMask("$$,###,###", limit));
   const std::string currency = c.Currency();
+  // Every currency but Canadian and sterling funds, a blank one included, is U.S. funds.
   PutAt(15, 37,
         currency == "C"   ? std::string("(Cdn $) ")
-        : currency == "U" ? std::string("(U.S. $)")
         : currency == "B" ? std::string("(Stg. ") + '\x9c' + ")"
-                          : std::string(8, ' '));
+                          : std::string("(U.S. $)"));
 
   const std::string tax1 = c.TaxStatus1(), tax2 = c.TaxStatus2();
   PutAt(16, 26, Trimmed(tax1) == "E" ? std::string("Extra   ") : tax1);

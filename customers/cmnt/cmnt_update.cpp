@@ -46,11 +46,6 @@ void Checked(platform::Status status) {
   platform::Recover([&]() -> platform::Status { return status; });
 }
 
-std::string Trimmed(std::string code) {
-  code.erase(code.find_last_not_of(' ') + 1);
-  return code;
-}
-
 // The code's entry searched in both index files under the locks the caller holds.
 struct EntryFound {
   bool in_index = false;
@@ -160,7 +155,7 @@ void UnlockAfterDeletion(Maintenance& m) {
 }
 
 void NoLongerOnFile(const std::string& code) {
-  lib::PressSpaceMessage("'" + Trimmed(code) + "' is no longer on file.", lib::kPromptLine,
+  lib::PressSpaceMessage("'" + code + "' is no longer on file.", lib::kPromptLine,
                          lib::Common().ColourMessage);
 }
 
@@ -218,6 +213,9 @@ Allocation AllocateCustomer(Maintenance& m) {
   Checked(customers::RewriteCustomerCounts(m.customers, record_count + 1,
                                            header.CustomerCount()));  // see (1)
   const CustomerIndexEntry entry(m.current_ship_to, static_cast<int16_t>(new_record));
+  // An overflow emptied by a merge or by housekeeping has no header: it is written anew, blank
+  // past its count, before the entry that would leave a hole of NUL bytes in its place.
+  if (m.overflow.RecordCount() == 0) m.overflow.Write(1, customers::CustomerIndexHeader().Record());
   m.overflow.Write(lib::DataRecordNumber(e.overflow_count + 1), entry.Record());  // see (1), (2)
   Checked(lib::WriteRecordCount(m.overflow, e.overflow_count + 1));               // see (1)
   UnlockAll(m);
@@ -379,7 +377,7 @@ void DeleteCustomer(Maintenance& m) {
   Checked(customers::RewriteCustomerCounts(m.customers, header.RecordCount(),
                                            std::max(0, header.CustomerCount() - 1)));  // see (4)
   UnlockAfterDeletion(m);
-  lib::PressSpaceMessage("Customer '" + Trimmed(m.current_ship_to) + "' has been deleted.",
+  lib::PressSpaceMessage("Customer '" + m.current_ship_to + "' has been deleted.",
                          lib::kPromptLine, 0);
   lib::ClearLine(lib::kPromptLine);
 }

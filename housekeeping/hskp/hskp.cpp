@@ -82,6 +82,7 @@ void CreateWorkFiles(HskpState& s) {
 [[noreturn]] void Leave(const std::string& next, const std::string& message) {
   HskpState& s = State();
   s.next_program = next;
+  lib::ShowProgramInFileInUse(next);
   lib::ClearLine(lib::kPromptLine);
   CreateWorkFiles(s);
   s.hskp1.Close();
@@ -142,6 +143,7 @@ void HskpMain() {
   HskpState& s = State();
   lib::CommonBlock& b = lib::Common();
   s.next_program.clear();
+  lib::ShowProgramInFileInUse("");
   s.tax_label =
       (b.CountryCode == "B" || b.CountryCode == "C") ? "General Sales tax" : "City sales tax ";
   s.stamp = RunStamp();
