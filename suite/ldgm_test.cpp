@@ -263,7 +263,7 @@ TEST_F(LdgmTest, ANewInstallationTakesTheStarterChart) {
   KestovanSides sides;
   sides.login = [] { return std::optional<std::string>("anna"); };
   sides.today = [] { return CalendarDate{2025, 3, 15}; };
-  std::filesystem::create_directories(dir_.path() / "DATA");
+  std::filesystem::create_directories(dir_.path() / "DATA");  // a data directory is never made
   Keys({"y", " "});
   Run(
       "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
