@@ -12,6 +12,7 @@
 #include "lib/spindex.h"
 #include "platform/update_journal.h"
 #include "posting/gl_files.h"
+#include "suite/kestovan.h"
 #include "suite/starter_chart.h"
 #include "suite/suite_fixture.h"
 #include "suite/torv_accounts.h"
@@ -256,11 +257,27 @@ TEST(StarterChart, NumbersFollowTheAccountDigits) {
   EXPECT_EQ(StarterChartChanges("C", 6, "01", "02")[3].description, "PST payable");
 }
 
-// The starter chart and the special accounts it points at, then an invoice's G/L batch as TRNP
-// writes it: every line finds its account and slot, and the batch balances.
-TEST_F(ChartFilesTest, TheStarterChartTakesAFullPosting) {
-  ASSERT_EQ(WriteStarterChart("U", 6, "  ", "  "), "");
+// A new installation that takes the starter chart, then an invoice's G/L batch as TRNP writes
+// it: the special accounts and every line's account and slot are found, and the batch balances.
+TEST_F(ChartFilesTest, ANewInstallationWithTheStarterChartTakesAFullPosting) {
+  auto settings = lib::SuiteSettings::Parse("data.drive = K\ndata.directory = DATA\n");
+  ASSERT_TRUE(settings.ok());
+  KestovanSides sides;
+  sides.login = [] { return std::optional<std::string>("anna"); };
+  sides.today = [] { return CalendarDate{2025, 3, 15}; };
+  std::filesystem::create_directories(dir_.path() / "DATA");
+  Keys({"y", " "});
+  Run(
+      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
+  ASSERT_EQ(LastStart()->target, "MENU");
+  EXPECT_NE(Row(13).find("Starter chart: 11 accounts"), std::string::npos);
+  lib::Common() = CarriedBlock();
   EXPECT_NE(WriteStarterChart("U", 6, "  ", "  "), "");  // only on an empty chart
+  // The next start asks nothing more.
+  Run(
+      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
+  EXPECT_TRUE(KeysUsedUp());
+  lib::Common() = CarriedBlock();
 
   lib::DataFile special;
   posting::OpenSpecialAccountFile(special);
