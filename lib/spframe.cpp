@@ -143,7 +143,11 @@ void TakeLevelFromTable(const Frame& frame) {
   }
   console.Locate(15, 1);
   console.Print(CentredText("Press any key to end."));
-  (void)platform::TheKeyboard().ReadKey();
+  try {
+    (void)platform::TheKeyboard().ReadKey();
+  } catch (const std::exception&) {
+    // No keyboard to wait for (a headless probe): the report below still says why.
+  }
   throw StartFailure{frame.program_spec.code + ": " + level.line1 + " " + shown};
 }
 
@@ -354,6 +358,8 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
 }
 
 void HandOver(std::string_view code, std::string_view leaving_message, ReturnKeyRule rule) {
+  // An end signal is not carried over to the next program: it ends this one here.
+  platform::EndIfAsked();
   const Frame& frame = CurrentFrame();
   auto& console = platform::TheConsole();
   CommonBlock& block = Common();

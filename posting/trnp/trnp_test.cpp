@@ -737,6 +737,15 @@ TEST_F(TrnpTest, TheLeaveKeyLeavesForTheMenu) {
   EXPECT_EQ(Row(24), lib::CentredText("Returning to accounts receivable menu. Please wait ..."));
 }
 
+// The ship-to code goes to column 12 and the bill-to code to column 29: each label ends one
+// blank before its code.
+TEST_F(TrnpTest, EachHeaderLabelStandsOneBlankBeforeItsCode) {
+  Leave();
+  Run();
+  EXPECT_EQ(Row(2).find("Ship to:"), 2u) << Row(2);
+  EXPECT_EQ(Row(2).find("Bill to:"), 19u) << Row(2);
+}
+
 TEST_F(TrnpTest, EndTypedAsTheCustomerCodeLeavesForTheMenu) {
   Keys({k::kTab});
   Type("END");
