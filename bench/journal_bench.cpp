@@ -123,8 +123,8 @@ void FullPosting(Files& f, Mode mode) {
       update->Keep(f.customers, 2);
       update->Keep(f.ledger, 1);
       if (position->previous > 0) update->Keep(f.ledger, position->previous);
-      update->Keep(f.entries, 1);
       update->Keep(f.profit, 1);
+      update->KeepGlBatch(gl, batch);
     }
     posting::SalesDocument document{2, "C1    ", "C1    ", 15, false, 100, 1.0, 60};
     Check(posting::UpdateSalesHistory(f.customers, f.years, document).ok());
@@ -172,7 +172,8 @@ void Receipt(Files& f, Mode mode) {
       }
       update->Keep(f.customers, 2);
       update->Keep(f.ledger, 1);
-      update->Keep(f.entries, 1);
+      update->Keep(f.ledger, 2);  // the invoice the payments follow
+      update->KeepGlBatch(gl, batch);
     }
     std::vector<int> written;
     for (const char* amount : {"-9.8", "-0.2"}) {
