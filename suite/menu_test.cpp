@@ -81,7 +81,7 @@ TEST_F(MenuTest, BackFromTheScreenViewerTheBarIsOnTheReportProgram) {
 TEST_F(MenuTest, TheScreenViewerStartedFromTheMasterMenuReturnsToIt) {
   lib::CommonBlock block = FilledBlock();
   block.CallingModule = "TOPBOARD";
-  Keys({k::kDown, k::kDown, k::kDown, k::kDown, k::kEnter});  // the bar on SCRV
+  Keys({k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kEnter});  // the bar on SCRV
   RunMenu(block, AllBuilt);
   ASSERT_EQ(LastStart()->target, "SCRV");
   Keys({" "});  // no SCREEN.REP here: the notice, then back
