@@ -298,6 +298,7 @@ bool EditedOrAbandoned(Maintenance& m) {
 void AddCustomer(Maintenance& m) {
   const Allocation allocation = AllocateCustomer(m);
   if (allocation == Allocation::kDamaged) {
+    // The damage notice was shown; nothing was written.
   } else if (allocation != Allocation::kAllocated) {
     platform::TheConsole().Bell();
     lib::PressSpaceMessage(
