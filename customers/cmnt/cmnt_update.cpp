@@ -187,8 +187,8 @@ Allocation AllocateCustomer(Maintenance& m) {
   // (5) The code searched again inside the locks: another station may have added it since the
   // look-up of the main loop.
   // (5) Nothing is added into a damaged file (see index_pair_check.h).
-  if (const lib::DamageCheck damage = customers::CheckIndexPair(
-          m.index, m.overflow, m.customers, customers::PairCheck::kWhileOthersWork)) {
+  if (const lib::DamageCheck damage =
+          customers::CheckCustomerCounts(m.index, m.overflow, m.customers)) {
     UnlockAll(m);
     lib::ShowFileDamage(*damage);
     return Allocation::kDamaged;
