@@ -143,7 +143,11 @@ void TakeLevelFromTable(const Frame& frame) {
   }
   console.Locate(15, 1);
   console.Print(CentredText("Press any key to end."));
-  (void)platform::TheKeyboard().ReadKey();
+  try {
+    (void)platform::TheKeyboard().ReadKey();
+  } catch (const std::exception&) {
+    // No keyboard to wait for (a headless probe): the report below still says why.
+  }
   throw StartFailure{frame.program_spec.code + ": " + level.line1 + " " + shown};
 }
 

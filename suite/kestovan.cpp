@@ -11,6 +11,7 @@
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
 #include "lib/sysparam.h"
+#include "lib/update.h"
 #include "lib/user_levels.h"
 #include "platform/console.h"
 #include "platform/host_path.h"
@@ -319,6 +320,9 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     return KestovanOutcome::kRefused;
   }
   block.UserLevel = level.level;
+
+  // A program stopped in the middle of an update is put right before anything reads the files.
+  lib::RecoverDataDirectory();
 
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   const CalendarDate today = sides.today ? sides.today() : Today();

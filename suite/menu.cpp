@@ -85,7 +85,7 @@ MenuState FirstScreen(const std::vector<MenuItem>& master) {
   MenuState state;
   const std::string back = CodeOfReturnKey(block.ReturnKey, block.NameSuffix);
   if (block.CallingModule == kMasterMenuRequest || back == "ORCM" || back == "TLCM" ||
-      back == "TORV" || back == "LDGM" || back == "DRIX" || back == "TLBK") {
+      back == "TORV" || back == "LDGM" || back == "DRIX" || back == "TLBK" || back == "SCRV") {
     state.screen = Screen::kMaster;
     state.bar = ItemOf(master, back);
   } else {

@@ -78,6 +78,26 @@ TEST_F(MenuTest, BackFromTheScreenViewerTheBarIsOnTheReportProgram) {
   EXPECT_NE(CellAt(14, 4).attribute, normal);
 }
 
+TEST_F(MenuTest, TheScreenViewerStartedFromTheMasterMenuReturnsToIt) {
+  lib::CommonBlock block = FilledBlock();
+  block.CallingModule = "TOPBOARD";
+  Keys({k::kDown, k::kDown, k::kDown, k::kDown, k::kDown, k::kEnter});  // the bar on SCRV
+  RunMenu(block, AllBuilt);
+  ASSERT_EQ(LastStart()->target, "SCRV");
+  Keys({" "});  // no SCREEN.REP here: the notice, then back
+  Run("SCRV", ScrvMain, CarriedBlock());
+  ASSERT_EQ(LastStart()->target, "MENU");
+  Keys({});
+  RunMenu(CarriedBlock(), AllBuilt);
+  EXPECT_NE(Row(3).find("Master menu"), std::string::npos) << Row(3);
+  int viewer = 0;
+  for (int row = 1; row <= 25; ++row) {
+    if (Row(row).find("Screen report viewer") != std::string::npos) viewer = row;
+  }
+  ASSERT_GT(viewer, 1);
+  EXPECT_NE(CellAt(viewer, 4).attribute, CellAt(viewer - 1, 4).attribute);  // the bar on it
+}
+
 TEST_F(MenuTest, AProgramNotBuiltIsReportedAndTheMenuStays) {
   Keys({k::kDown, k::kDown, k::kEnter});  // TTRP, then the script runs out
   RunMenu(FilledBlock(), NoneBuilt);

@@ -189,6 +189,15 @@ TEST_F(TtrpTest, ANewTermsRowIsSavedAsItsBytesAndTheMenuLeavesForMenu) {
                                       "wait ..."));
 }
 
+TEST_F(TtrpTest, MInTheMenuAsksForTheMasterMenu) {
+  Keys({"m"});
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(Handed().CallingModule, "TOPBOARD");
+  EXPECT_EQ(Handed().ReturnKey, "TTRP");
+  EXPECT_EQ(Row(24), lib::CentredText("Loading master menu. Please wait ..."));
+}
+
 TEST_F(TtrpTest, UpOnLineTwoOfPageTwoShowsRowSeventeenOnPageOneAndRowsBeyondAreKept) {
   const std::string before = TermsFile(NumberedTerms(20));
   Write("ARTERM", before);

@@ -249,7 +249,7 @@ void DrawHeader() {
                     FrameChar(c.Frame1TopRight, '+');
   Trnp::Put(1, 1, top, c.ColourFrame);
   std::string data(1, v1);
-  data += " Ship to:          Bill to:";
+  data += " Ship to:         Bill to:";
   data.resize(78, ' ');
   data += v1;
   Trnp::Put(2, 1, data, c.ColourFrame);
