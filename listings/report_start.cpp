@@ -9,7 +9,8 @@
 #include "lib/spframe.h"
 #include "lib/spmessage.h"
 #include "lib/spprint.h"
-#include "listings/report_screen.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
 
 namespace listings {
 
