@@ -15,7 +15,7 @@
 #include "listings/clst/clst_run.h"
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
-#include "listings/report_start.h"
+#include "report_kit/report_run.h"
 #include "posting/sales_history.h"
 
 namespace clst {
@@ -277,12 +277,8 @@ std::string AskQuestion(Listing& run, int q, bool backwards) {
   }
 }
 
-[[noreturn]] void Leave(const Listing& run, bool printed) {
-  listings::UnmarkScreenCapable();
-  if (printed && !run.left && lib::Common().ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
-  lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+[[noreturn]] void Leave() {
+  report_kit::LeaveReport("MENU", "Returning to accounts receivable menu. Please wait ...");
 }
 
 void TooLong(const std::string& message) { lib::HandOverToTableSetUp(message); }
@@ -307,15 +303,14 @@ void OpenHistory(Listing& run) {
 }  // namespace
 
 void ClstMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Listing run;
   const lib::CommonBlock& b = lib::Common();
   for (const auto& [label, us] : kLabels) {
     run.labels.emplace_back(b.CountryCode == "U" && us != "@" ? us : label);
   }
   run.pellor = b.CompanyName.substr(0, 11) == "PELLOR TURF";
-  const listings::CodeTables tables = listings::ReadCodeTables();
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
   if (tables.terms.Count() > 33) TooLong("Too many customer terms.");
   if (tables.types.Count() > 97) TooLong("Too many customer types.");
   if (listings::DistinctSalesreps(tables.salesreps) > 64) TooLong("Too many customer salesrep.");
@@ -333,7 +328,7 @@ void ClstMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    Leave(run, false);
+    Leave();
   }
   int q = 1;
   bool backwards = false;
@@ -341,15 +336,13 @@ void ClstMain() {
     const std::string key = AskQuestion(run, q, backwards);
     const report_kit::Move move = report_kit::MoveOfKey(key);
     if (move == report_kit::Move::kLeave) {
-      run.left = true;
-      Leave(run, false);
+      Leave();
     }
     backwards = move == report_kit::Move::kBack;
     q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
     if (run.kind == "S" && !SetUpSummaryListing(run)) {
-      run.left = true;
-      Leave(run, false);
+      Leave();
     }
     report_kit::ClearRow(lib::kConfirmLine);
     int16_t column = 0;
@@ -358,7 +351,7 @@ void ClstMain() {
     report_kit::ClearRow(lib::kConfirmLine);
     if (answer == "Y") {
       PrintCustomerListing(run);
-      Leave(run, true);
+      Leave();
     }
     q = 1;
   }

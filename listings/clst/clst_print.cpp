@@ -16,7 +16,7 @@
 #include "listings/clst/clst_run.h"
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
-#include "listings/report_start.h"
+#include "report_kit/report_run.h"
 #include "posting/sales_history.h"
 
 namespace clst {
@@ -308,7 +308,7 @@ void PrintCustomerListing(Listing& run) {
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1, row = 23;
   lib::PrinterReady(mode, change, spare, row);
-  listings::MarkScreenCapable();
+  report_kit::NoteReportDestination();
   lib::PrintOutput& out = lib::PrintDestination();
   const bool condensed = b.CondensedPrint != 0 && run.width == 132;
   if (condensed) out.Print(b.PrinterInit);

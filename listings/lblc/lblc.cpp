@@ -21,7 +21,7 @@
 #include "listings/label_layout.h"
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
-#include "listings/report_start.h"
+#include "report_kit/report_run.h"
 #include "listings/sort_runs.h"
 #include "platform/console.h"
 #include "posting/ledger_file.h"
@@ -488,7 +488,7 @@ void PrintAddressLabels(Run& run) {
   int16_t mode = 1, change = -1, spare = -1, row = 21;
   lib::PrinterReady(mode, change, spare, row);
   lib::SetPrinterReadyHandOver(nullptr);
-  listings::MarkScreenCapable();
+  report_kit::NoteReportDestination();
   PrintAt(21, 28, "Printing customer [      ]");
   Hint("Press <esc> to cancel printing.");
   lib::PrintOutput& out = lib::PrintDestination();
@@ -505,21 +505,20 @@ void PrintAddressLabels(Run& run) {
   PrintAt(lib::kPromptLine, 1, std::string(24, ' '));
 }
 
-[[noreturn]] void Leave(Run& run, bool printed) {
+[[noreturn]] void Leave(Run& run) {
   if (run.sort) run.sort->Remove();
-  listings::LeaveWithStickers(printed);
+  report_kit::LeaveWithStickers();
 }
 
 }  // namespace
 
 void LblcMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   if (lib::Common().CountryCode == "U") run.labels[17] = std::string(kUsSortLabel);
   run.stamp = listings::SortRunStamp();
-  const listings::CodeTables tables = listings::ReadCodeTables();
-  listings::RequireCodeTables(tables);
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
+  report_kit::RequireCodeTables(tables, {.salesrep_header = true});
   run.terms = listings::TermsPickList(tables.terms);
   run.types = listings::TypePickList(tables.types);
   run.salesreps = listings::SalesrepPickList(tables.salesreps);
@@ -531,13 +530,13 @@ void LblcMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    Leave(run, false);
+    Leave(run);
   }
   int q = 1;
   for (;;) {
     const std::string key = AskQuestion(run, q);
     const report_kit::Move move = report_kit::MoveOfKey(key);
-    if (move == report_kit::Move::kLeave) Leave(run, false);
+    if (move == report_kit::Move::kLeave) Leave(run);
     q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
     report_kit::ClearRow(lib::kConfirmLine);
@@ -551,12 +550,8 @@ void LblcMain() {
     }
     run.cancelled = false;
     if (run.order != "S") CollectLabelKeys(run);
-    bool printed = false;
-    if (!run.cancelled) {
-      PrintAddressLabels(run);
-      printed = true;
-    }
-    Leave(run, printed);
+    if (!run.cancelled) PrintAddressLabels(run);
+    Leave(run);
   }
 }
 

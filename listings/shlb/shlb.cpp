@@ -18,7 +18,7 @@
 #include "listings/label_layout.h"
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
-#include "listings/report_start.h"
+#include "report_kit/report_run.h"
 #include "platform/console.h"
 
 namespace shlb {
@@ -253,7 +253,7 @@ void PrintShippingLabels(Run& run) {
     lib::SpoolPrintJob(1, b.SpoolMode, -1);
     int16_t mode = 1, change = -1, spare = -1, row = 20;
     lib::PrinterReady(mode, change, spare, row);
-    listings::MarkScreenCapable();
+    report_kit::NoteReportDestination();
     Hint("Press <esc> to halt printing.");
     lib::PrintOutput& out = lib::PrintDestination();
     for (long i = 0; i < std::stol(d.skip); ++i) out.PrintLine();
@@ -295,9 +295,8 @@ std::string LabelLengthDefault(const std::string& stored) {
 }
 
 void ShlbMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
-  listings::RequireCodeTables(listings::ReadCodeTables());
+  report_kit::StartReportRun();
+  report_kit::RequireCodeTables(report_kit::LoadCodeTables(), {.salesrep_header = true});
   Run run;
   run.label_default = LabelLengthDefault(lib::LoadParameterFile().label_default.LabelLength());
   run.files.Open();
@@ -306,14 +305,14 @@ void ShlbMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    listings::LeaveWithStickers(false);
+    report_kit::LeaveWithStickers();
   }
   EmptyForm(run);
   int field = 1;
   for (;;) {
     const std::string key = AskField(run, field);
     const report_kit::Move move = report_kit::MoveOfKey(key);
-    if (move == report_kit::Move::kLeave) listings::LeaveWithStickers(false);
+    if (move == report_kit::Move::kLeave) report_kit::LeaveWithStickers();
     field = report_kit::NextQuestion(field, kFields, move);
     if (field <= kFields) continue;
     int16_t column = 0;
@@ -322,7 +321,7 @@ void ShlbMain() {
     report_kit::ClearRow(lib::kConfirmLine);
     if (answer == "Y") {
       PrintShippingLabels(run);
-      listings::LeaveWithStickers(true);
+      report_kit::LeaveWithStickers();
     }
     EmptyForm(run);
     field = 1;
