@@ -13,6 +13,7 @@
 #include "lib/sysparam.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "report_kit/report_run.h"
 
 namespace ttrp {
 
@@ -84,14 +85,13 @@ void AskSalesrepReport() {
 
 [[noreturn]] void Leave() {
   ProgramState& state = State();
-  lib::CommonBlock& b = lib::Common();
   platform::TheConsole().Locate(lib::kPromptLine, 1);
   state.sort_work.Close();
   lib::CloseAllFiles();
   if (!state.sort_work_file.empty()) lib::RemoveWorkFile(state.sort_work_file);
   std::string target = "MENU";
   std::string message = "Returning to accounts receivable reports menu";
-  if (state.print_answer == "Y" && b.ScreenReport != 0) {
+  if (state.print_answer == "Y" && report_kit::ScreenReportOfThisRun()) {
     target = "SCRV";
     message = "Loading screen report program";
   } else if (FromTlbk()) {
