@@ -7,6 +7,9 @@
 //         --ReceiveHandOver--> common block decoded, terminal shows the carried screen
 //              \-- no valid carrier --> "... was started without the suite's common block ..."
 //                                       --key--> SuiteRestart
+//         --TakeLevelFromTable--> UserLevel from the data directory's level table (a carried
+//                                 level may lower it, never raise it)
+//              \-- no directory, no table, not listed --> the reason --key--> program ends
 //         --CheckUserAccess--> refused --> SuiteRestart       (MCSH checks nothing)
 //         --main routine (StartUpScreen, files, main loop)-->
 //              HandOver(code) ----> next program replaces this one
@@ -102,6 +105,7 @@ struct ProgramSpec {
   std::string code;  // four letters: the rights check, ReturnKey, the file-in-use question
   BlockForm form = BlockForm::kStandard;
   bool check_rights = true;     // false for MCSH only
+  bool level_from_table = true;  // false for KESTOVAN only, which looks the level up itself
   std::string access_code;      // the code asked of CheckUserAccess when not the program's own
   bool report_program = false;  // makes PrinterType positive again at a hand-over
 };

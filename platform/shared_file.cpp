@@ -18,6 +18,9 @@
 namespace platform {
 namespace detail {
 
+// Data files are opened without following a final link and without blocking on a FIFO: a level
+// table governs only the files of its own directory.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 // Re-opens after which a file that keeps being replaced under us counts as in use.
 constexpr int kReopenAttempts = 8;
 // Bytes a forward scan reads under one shared lock.
@@ -108,15 +111,68 @@ bool IsConflict(int err) { return err == EAGAIN || err == EACCES; }
 bool SameFile(int fd, const std::string& path) {
   struct stat held {};
   struct stat named {};
-  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+
+DosError NotPlainFile(const std::string& path, const char* why) {
+  return MakeError(DosCode::kBadFileName, path + " " + why + ": it is not used");
+}
+
+// Refuses what is not a plain file of the data directory: a link, a directory, a FIFO or device,
+// or a hard link into another directory (one more name for a file whose level table is elsewhere).
+Status CheckPlainFile(const struct stat& held, const std::string& path) {
+  if (!S_ISREG(held.st_mode)) return NotPlainFile(path, "is not a plain file");
+  if (held.st_nlink > 1) return NotPlainFile(path, "has another name (a hard link)");
+  return {};
+}
+
+// A new file takes the group of its directory (as under a set-group-id directory, whatever the
+// creator's own group): read and write for the group, for others what the directory lets them
+// (read at most), never more.
+Status GiveDirectoryGroup(int fd, const std::string& path) {
+  struct stat dir {};
+  if (stat(DirectoryOf(path).c_str(), &dir) != 0) return ErrnoError(errno, "directory of", path);
+  const bool others_read = (dir.st_mode & (S_IROTH | S_IXOTH)) == (S_IROTH | S_IXOTH);
+  struct stat held {};
+  if (fstat(fd, &held) != 0) return ErrnoError(errno, "new file", path);
+  // A creator outside the directory's group keeps his own: the file is still his to share.
+  if (held.st_gid != dir.st_gid && fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0 &&
+      errno != EPERM) {
+    return ErrnoError(errno, "set group of", path);
+  }
+  // The umask may have taken the group's bits away.
+  if (fchmod(fd, kFileMode | (others_read ? S_IROTH : 0)) != 0) {
+    return ErrnoError(errno, "set mode of", path);
+  }
+  return {};
+}
+
+// A rebuilt file takes the group and mode of the file it replaces, so that the other stations'
+// users can open it as before. A rebuilder outside that group cannot give it: refused before any
+// rename, rather than locking the others out.
+Status KeepGroupAndMode(int old_fd, int new_fd, const std::string& new_path) {
+  struct stat old {};
+  struct stat rebuilt {};
+  if (fstat(old_fd, &old) != 0 || fstat(new_fd, &rebuilt) != 0) {
+    return ErrnoError(errno, "replace with", new_path);
+  }
+  if (rebuilt.st_gid != old.st_gid && fchown(new_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    return MakeError(DosCode::kDeviceIoError, "cannot give " + new_path +
+                                                  " the group of the file it replaces: " +
+                                                  std::strerror(errno));
+  }
+  if (fchmod(new_fd, old.st_mode & 07777) != 0) return ErrnoError(errno, "set mode of", new_path);
+  return {};
 }
 
 // Opens path for a delete, rename or replace and takes its sentinel exclusively: refused while
 // any other descriptor (another station, or another open of this program) has the file open.
 Result<int> HoldExclusively(const std::string& path, const char* what) {
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) return NotPlainFile(path, "is not a plain file");
     if (fd < 0) return MissingError(errno, what, path);
     const int err = LockRange(fd, F_WRLCK, kSentinelOffset, 1);
     if (err != 0) {
@@ -192,6 +248,9 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       ahead_first_(std::exchange(other.ahead_first_, 0)),
       ahead_count_(std::exchange(other.ahead_count_, 0)),
       last_read_(std::exchange(other.last_read_, 0)),
+      snapshot_(std::move(other.snapshot_)),
+      snapshot_size_(std::exchange(other.snapshot_size_, 0)),
+      snapshot_taken_(std::exchange(other.snapshot_taken_, false)),
       journal_(std::exchange(other.journal_, nullptr)) {
   if (journal_ != nullptr) journal_->Forget(other);
   journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
@@ -218,6 +277,9 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     ahead_first_ = std::exchange(other.ahead_first_, 0);
     ahead_count_ = std::exchange(other.ahead_count_, 0);
     last_read_ = std::exchange(other.last_read_, 0);
+    snapshot_ = std::move(other.snapshot_);
+    snapshot_size_ = std::exchange(other.snapshot_size_, 0);
+    snapshot_taken_ = std::exchange(other.snapshot_taken_, false);
   }
   return *this;
 }
@@ -232,7 +294,9 @@ void SharedFile::Release() {
   fd_ = -1;
   open_ = false;
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
+  EndSnapshot();
 }
 
 Status SharedFile::OpenDescriptor(bool exclusive_create) {
@@ -241,15 +305,18 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
     writable_ = true;
     int fd = -1;
     if (exclusive_create) {
-      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
       if (fd < 0) return MissingError(errno, "create", path_);
       created = true;
     } else {
-      fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      fd = open(path_.c_str(), O_RDWR | kOpenFlags);
       if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A file this user may only read still serves reports; writes and locks report 75.
-        fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = open(path_.c_str(), O_RDONLY | kOpenFlags);
         writable_ = false;
+      }
+      if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
+        return NotPlainFile(path_, "is not a plain file");
       }
       if (fd < 0 && errno == ENOENT) {
         if (mode_ == OpenMode::kMustExist) {
@@ -258,17 +325,22 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
           open_ = true;  // absent: counts as empty, nothing created
           return {};
         }
-        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
         if (fd < 0 && errno == EEXIST) continue;  // another station created it first
         created = fd >= 0;
       }
       if (fd < 0) return MissingError(errno, "open", path_);
     }
-    // The umask may have taken the group's bits away.
-    if (created && fchmod(fd, kFileMode) != 0) {
-      const int err = errno;
+    // Before any lock: a FIFO, device or directory is refused as it is, never waited on.
+    if (struct stat early {}; fstat(fd, &early) == 0 && !S_ISREG(early.st_mode)) {
       close(fd);
-      return ErrnoError(err, "set mode of", path_);
+      return NotPlainFile(path_, "is not a plain file");
+    }
+    if (created) {
+      if (Status shared = GiveDirectoryGroup(fd, path_); !shared) {
+        close(fd);
+        return shared;
+      }
     }
     // The sentinel, shared: this open now refuses other stations' delete, rename and replace.
     if (const int err = LockRange(fd, F_RDLCK, kSentinelOffset, 1); err != 0) {
@@ -284,9 +356,9 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
       close(fd);  // replaced between open and sentinel: open what the name names now
       continue;
     }
-    if (!S_ISREG(held.st_mode)) {
+    if (Status plain = CheckPlainFile(held, path_); !plain) {
       close(fd);
-      return MakeError(DosCode::kBadFileName, "not a regular file: " + path_);
+      return plain;
     }
     fd_ = fd;
     device_ = held.st_dev;
@@ -375,6 +447,13 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
     return {};
   }
   const auto len = static_cast<size_t>(record_length_);
+  if (snapshot_taken_) {
+    const size_t from = static_cast<size_t>(record - 1) * len;
+    const size_t have = from < snapshot_size_ ? std::min(len, snapshot_size_ - from) : 0;
+    if (have > 0) std::memcpy(out.data(), snapshot_.get() + from, have);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
+    return {};
+  }
   if (!locked_) {
     // A forward scan reads a chunk of whole records under ONE shared lock over all of the
     // chunk's bytes and serves the next records from it. Each record so served was read while
@@ -423,6 +502,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   if (fd_ < 0) return MakeError(DosCode::kFileNotFound, "write to missing " + path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
+  EndSnapshot();
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -432,7 +512,13 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
     if (Status kept = journal_->BeforeWrite(*this, record, record); !kept) return kept;
   }
   struct stat before {};
-  int err = fstat(fd_, &before) == 0 ? 0 : errno;
+  int err = 0;
+  // Not for a file of an update: the journal's restore may cut it under the lock.
+  if (locked_ && journal_ == nullptr && locked_length_ >= offset + record_length_) {
+    before.st_size = static_cast<off_t>(locked_length_);  // an overwrite: no append to undo
+  } else {
+    err = fstat(fd_, &before) == 0 ? 0 : errno;
+  }
   size_t done = 0;
   while (err == 0 && done < bytes.size()) {
     const ssize_t n =
@@ -455,7 +541,13 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
     }
   }
   if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
-  if (err != 0) return ErrnoError(err, "write", path_);
+  if (err != 0) {
+    locked_length_ = -1;
+    return ErrnoError(err, "write", path_);
+  }
+  if (locked_) {
+    locked_length_ = std::max<int64_t>(before.st_size, offset + record_length_);
+  }
   ReachedFileStep(FileStep::kWrite, path_);
   return {};
 }
@@ -463,6 +555,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
 Result<int64_t> SharedFile::LengthBytes() const {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (fd_ < 0) return int64_t{0};
+  if (snapshot_taken_) return static_cast<int64_t>(snapshot_size_);
   struct stat info {};
   if (fstat(fd_, &info) != 0) return ErrnoError(errno, "length of", path_);
   return static_cast<int64_t>(info.st_size);
@@ -482,6 +575,8 @@ Status SharedFile::Truncate(int64_t records) {
   if (fd_ < 0) return records == 0 ? Status{} : MakeError(DosCode::kFileNotFound, path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
+  EndSnapshot();
+  locked_length_ = -1;
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -508,6 +603,8 @@ Status SharedFile::Lock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (locked_) return {};
   DropReadAhead();
+  EndSnapshot();
+  locked_length_ = -1;
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     if (fd_ >= 0) {
       if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
@@ -519,7 +616,7 @@ Status SharedFile::Lock() {
       }
     }
     struct stat named {};
-    const bool exists = stat(path_.c_str(), &named) == 0;
+    const bool exists = lstat(path_.c_str(), &named) == 0;
     const bool same =
         fd_ >= 0 ? exists && named.st_dev == device_ && named.st_ino == inode_ : !exists;
     if (same) {
@@ -542,6 +639,7 @@ Status SharedFile::Unlock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (!locked_) return {};
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
   if (fd_ >= 0) {
     if (const int err = LockRange(fd_, F_UNLCK, 0, kSentinelOffset); err != 0) {
@@ -558,9 +656,115 @@ Status SharedFile::Close() {
   const int fd = std::exchange(fd_, -1);
   open_ = false;
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
+  EndSnapshot();
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
   return {};
+}
+
+// --- snapshot of a whole-file pass ------------------------------------------------------------
+//
+// The shared lock covers the records' bytes as the whole-file lock does (never the sentinel): it
+// waits out every writer, who holds a write lock on what it writes or the whole-file lock, and it
+// is held only while the bytes are read, so the pass keeps no station from posting meanwhile.
+
+Status SharedFile::LockSharedForSnapshot() {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    if (fd_ < 0) {
+      // A must-exist file still missing: an empty snapshot, unless it appeared meanwhile.
+      struct stat named {};
+      if (stat(path_.c_str(), &named) != 0) return {};
+    } else {
+      if (const int err = LockRange(fd_, F_RDLCK, 0, kSentinelOffset); err != 0) {
+        if (IsConflict(err)) return InUse(path_);
+        return ErrnoError(err, "lock", path_);
+      }
+      struct stat named {};
+      if (stat(path_.c_str(), &named) == 0 && named.st_dev == device_ &&
+          named.st_ino == inode_) {
+        // A dead update's journal is put right first, so the snapshot is of a whole moment.
+        Result<bool> put_right =
+            PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, 0, kSentinelOffset); });
+        if (!put_right) return put_right.error();
+        if (*put_right) continue;  // restored (or replaced) meanwhile: lock it again
+        return {};
+      }
+    }
+    // Another station replaced the file since we opened it (a rebuild): read what the name
+    // names now.
+    Release();
+    if (Status reopened = OpenDescriptor(false); !reopened) return reopened;
+  }
+  return InUse(path_);
+}
+
+void SharedFile::UnlockShared() {
+  if (fd_ >= 0) LockRange(fd_, F_UNLCK, 0, kSentinelOffset);
+}
+
+Status SharedFile::ReadSnapshot() {
+  EndSnapshot();
+  if (fd_ < 0) {
+    snapshot_taken_ = true;
+    return {};
+  }
+  Result<int64_t> length = LengthBytes();
+  if (!length) return length.error();
+  const int64_t bound = kMaxRecord16 * record_length_;
+  if (*length > bound) return {};  // beyond the format: read per record, unbounded by memory
+  snapshot_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length));
+  size_t done = 0;
+  if (Status read = ReadBytes(0, snapshot_.get(), static_cast<size_t>(*length), &done); !read) {
+    EndSnapshot();
+    return read;
+  }
+  snapshot_size_ = done;
+  snapshot_taken_ = true;
+  return {};
+}
+
+Status SharedFile::TakeSnapshot() {
+  SharedFile* const self = this;
+  return TakeSnapshots(std::span<SharedFile* const>(&self, 1));
+}
+
+Status SharedFile::TakeSnapshots(std::span<SharedFile* const> files) {
+  for (SharedFile* f : files) {
+    if (!f->open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + f->path_);
+    f->EndSnapshot();
+  }
+  // A file this station holds under the whole-file lock (a housekeeping run) needs no shared
+  // lock: nobody else writes it.
+  std::vector<SharedFile*> shared;
+  Status result;
+  for (SharedFile* f : files) {
+    if (f->locked_) continue;
+    result = f->LockSharedForSnapshot();
+    if (!result) break;
+    shared.push_back(f);
+  }
+  if (result) {
+    // Every lock is held: the bytes read now are one moment of all the files. ReadBytes takes
+    // no lock of its own meanwhile: the descriptor's lock covers them.
+    for (SharedFile* f : files) {
+      const bool was_locked = std::exchange(f->locked_, true);
+      result = f->ReadSnapshot();
+      f->locked_ = was_locked;
+      if (!result) break;
+    }
+  }
+  for (SharedFile* f : shared) f->UnlockShared();
+  if (!result) {
+    for (SharedFile* f : files) f->EndSnapshot();
+  }
+  return result;
+}
+
+void SharedFile::EndSnapshot() {
+  snapshot_taken_ = false;
+  snapshot_.reset();
+  snapshot_size_ = 0;
 }
 
 Status DeleteFile(const std::string& host_path) {
@@ -605,9 +809,14 @@ Status ReplaceFiles(std::span<const FileReplacement> files,
   // file and its index) is refused whole, before the first rename, while any of them is open at
   // another station, and no station can open one in between.
   std::vector<Descriptor> old_fds;
-  for (const FileReplacement& f : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileReplacement& f = files[i];
     if (Result<int> old = HoldExclusively(f.data_path, "replace"); old) {
       old_fds.emplace_back(*old);
+      if (Status kept = KeepGroupAndMode(old_fds.back().get(), rebuilt_fds[i].get(), f.new_path);
+          !kept) {
+        return kept;
+      }
     } else if (old.error().code != DosCode::kFileNotFound) {
       return old.error();
     }

@@ -23,12 +23,18 @@
 //
 // Record numbers are 1-based; a read past the end gives zero bytes. Failures carry the DOS error
 // numbers of dos_error.h.
+//
+// A data file is only ever a plain file of its own directory, whose level table governs it: a
+// symbolic link, a second hard link, a FIFO, device or directory in its place is refused at once
+// (64), never followed or waited on. A new file takes the directory's group (read and write for
+// it); a rebuilt one the group and mode of the file it replaces.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,6 +102,20 @@ class SharedFile {
   Status Unlock();
   bool locked() const { return locked_; }
 
+  // A pass over the whole file (a report, a listing, a rebuild): every record's bytes read at
+  // once under one shared lock over all of them, 70 while another station writes any of them or
+  // holds the whole-file lock, so the pass sees one moment of the file and never half an update.
+  // Until EndSnapshot(), reads and the length come from the snapshot; a write, truncate or lock
+  // through this descriptor ends it first. A file longer than 32,767 records of its length is
+  // read per record as before (its snapshot would not be bounded by the format).
+  Status TakeSnapshot();
+  void EndSnapshot();
+  bool has_snapshot() const { return snapshot_taken_; }
+  // Several files of one pass, under their shared locks all at once (taken in the order given,
+  // the global lock order), so the pass sees one moment of all of them. A file this open holds
+  // under the whole-file lock is read under that lock.
+  static Status TakeSnapshots(std::span<SharedFile* const> files);
+
   // Closes (and so unlocks) the file. Also done by the destructor.
   Status Close();
 
@@ -117,6 +137,11 @@ class SharedFile {
   Status ShortLock(short type, off_t offset, off_t length);
   void DropReadAhead();
   void Release();
+  // Shared lock on the records' bytes of the file the path names now (re-opened when another
+  // station replaced it); 70 on a conflict.
+  Status LockSharedForSnapshot();
+  Status ReadSnapshot();
+  void UnlockShared();
   // For the update journal: this open's share of the sentinel set aside while the journal's
   // replace holds the file exclusively.
   void DropSentinel();
@@ -137,6 +162,14 @@ class SharedFile {
   int64_t ahead_first_ = 0;
   int64_t ahead_count_ = 0;
   int64_t last_read_ = 0;  // last record read without the lock; 0: none
+  // The whole file as one pass read it (see TakeSnapshot).
+  // Not zero-filled first: every byte is read from the file.
+  std::unique_ptr<char[]> snapshot_;
+  size_t snapshot_size_ = 0;
+  // Under the whole-file lock nobody else changes the length: what this open last saw it to be
+  // (-1: not known), so that an overwrite needs no look at the file first.
+  int64_t locked_length_ = -1;
+  bool snapshot_taken_ = false;
   UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
 };
 

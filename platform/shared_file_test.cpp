@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -161,19 +164,67 @@ TEST(SharedFile, MissingDirectoryIsPathNotFound) {
 }
 
 TEST(SharedFile, FilesAreGroupReadableAndWritableWhateverTheUmask) {
+  // Others get read only where the directory lets them in, never write.
+  for (const auto& [directory_mode, file_mode] : {std::pair{0770u, 0660u}, {0755u, 0664u}}) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), directory_mode), 0);
+    const mode_t saved = umask(077);
+    {
+      SharedFile data = OpenOrDie(dir.File("A.RND"));
+      Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("CRCPIV12.NEW"), kLen);
+      ASSERT_TRUE(work);
+    }
+    umask(saved);
+    for (const char* name : {"A.RND", "CRCPIV12.NEW"}) {
+      struct stat info {};
+      ASSERT_EQ(stat(dir.File(name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, file_mode) << name << " in a directory " << directory_mode;
+    }
+  }
+}
+
+TEST(SharedFile, OnlyPlainFilesOfTheDirectoryAreOpened) {
   testing_support::TempDir dir;
-  const mode_t saved = umask(077);
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("ARCUSTS.RND", std::string(kLen, 'x'));
+  ASSERT_EQ(symlink(elsewhere.File("ARCUSTS.RND").c_str(), dir.File("LINKED.RND").c_str()), 0);
+  ASSERT_EQ(symlink(elsewhere.File("NONE.RND").c_str(), dir.File("DANGLING.RND").c_str()), 0);
+  ASSERT_EQ(link(elsewhere.File("ARCUSTS.RND").c_str(), dir.File("HARD.RND").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.File("FOLDER.RND").c_str(), 0770), 0);
+  ASSERT_EQ(mkfifo(dir.File("PIPE.RND").c_str(), 0660), 0);
+  for (const char* name : {"LINKED.RND", "DANGLING.RND", "HARD.RND", "FOLDER.RND", "PIPE.RND"}) {
+    for (OpenMode mode : {OpenMode::kCreate, OpenMode::kMustExist}) {
+      Result<SharedFile> file = SharedFile::Open(dir.File(name), kLen, mode);
+      ASSERT_FALSE(file) << name;
+      // Refused at once: not the lock conflict that the error handler would wait out.
+      EXPECT_EQ(file.error().Number(), 64) << name;
+      EXPECT_FALSE(file.error().IsLockConflict()) << name;
+      EXPECT_NE(file.error().detail.find(name), std::string::npos) << file.error().detail;
+    }
+  }
+  // Nothing was written through a link.
+  EXPECT_EQ(elsewhere.Read("ARCUSTS.RND"), std::string(kLen, 'x'));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.File("NONE.RND")));
+}
+
+TEST(SharedFile, ARebuiltFileKeepsTheGroupAndModeOfTheFileItReplaces) {
+  testing_support::TempDir dir;
   {
-    SharedFile data = OpenOrDie(dir.File("A.RND"));
-    Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("CRCPIV12.NEW"), kLen);
-    ASSERT_TRUE(work);
+    SharedFile old = OpenOrDie(dir.File("ARCUSTS.RND"));
   }
-  umask(saved);
-  for (const char* name : {"A.RND", "CRCPIV12.NEW"}) {
-    struct stat info {};
-    ASSERT_EQ(stat(dir.File(name).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0660u) << name;
+  // The group of another group of ours where the test may give one (root may give any).
+  const gid_t group = getuid() == 0 ? 12345 : getgid();
+  ASSERT_EQ(chown(dir.File("ARCUSTS.RND").c_str(), static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(chmod(dir.File("ARCUSTS.RND").c_str(), 0640), 0);
+  {
+    Result<SharedFile> rebuilt = SharedFile::CreateExclusive(dir.File("ARCUSTS.NEW"), kLen);
+    ASSERT_TRUE(rebuilt);
   }
+  ASSERT_TRUE(ReplaceFile(dir.File("ARCUSTS.NEW"), dir.File("ARCUSTS.RND")));
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("ARCUSTS.RND").c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST(SharedFile, ExclusiveCreationReportsAnExistingWorkFile) {
@@ -262,6 +313,63 @@ TEST(SharedFile, ForwardScanNeverReadsPastAnotherStationsLockAndRereadsSeeNewByt
   ASSERT_TRUE(update.Write(11, Rec('k')));
   for (int64_t r = 3; r <= 10; ++r) ASSERT_TRUE(report.Read(r));
   EXPECT_EQ(*report.Read(11), Rec('k'));
+}
+
+TEST(SharedFile, SnapshotWaitsOutAnUpdateAndThenShowsOneMomentOfAllItsFiles) {
+  testing_support::TempDir dir;
+  dir.Write("ARCUSTS.RND", Rec('c') + Rec('1'));
+  dir.Write("ARBKET.RND", Rec('l') + Rec('1') + Rec('1'));
+  SharedFile customers = OpenOrDie(dir.File("ARCUSTS.RND"));
+  SharedFile ledger = OpenOrDie(dir.File("ARBKET.RND"));
+  SharedFile update = OpenOrDie(dir.File("ARBKET.RND"));
+  SharedFile* pass[] = {&customers, &ledger};
+
+  // An update holding the ledger: the pass waits (70) and holds nothing meanwhile.
+  ASSERT_TRUE(update.Lock());
+  EXPECT_EQ(SharedFile::TakeSnapshots(pass).error().Number(), 70);
+  EXPECT_FALSE(customers.has_snapshot());
+  SharedFile other_customers = OpenOrDie(dir.File("ARCUSTS.RND"));
+  EXPECT_TRUE(other_customers.Lock());  // the customer file's shared lock was let go
+  ASSERT_TRUE(other_customers.Unlock());
+  ASSERT_TRUE(update.Write(3, Rec('2')));
+  ASSERT_TRUE(update.Unlock());
+
+  ASSERT_TRUE(SharedFile::TakeSnapshots(pass));
+  // Writes after the snapshot do not show in it; the locks were let go, so they are not held up.
+  ASSERT_TRUE(update.Write(2, Rec('x')));
+  ASSERT_TRUE(update.Write(4, Rec('y')));
+  EXPECT_EQ(*ledger.Read(2), Rec('1'));
+  EXPECT_EQ(*ledger.Read(3), Rec('2'));
+  EXPECT_EQ(*ledger.Read(4), std::string(kLen, '\0'));
+  EXPECT_EQ(*ledger.RecordCount(), 3);
+  EXPECT_EQ(*customers.Read(2), Rec('1'));
+  EXPECT_EQ(ledger.Read(32768).error().Number(), 63);  // record numbers checked as ever
+  ledger.EndSnapshot();
+  EXPECT_EQ(*ledger.Read(2), Rec('x'));
+  EXPECT_EQ(*ledger.RecordCount(), 4);
+
+  // A write or a lock through the snapshot's own descriptor ends it first.
+  ASSERT_TRUE(customers.has_snapshot());
+  ASSERT_TRUE(update.Write(1, Rec('z')));
+  ASSERT_TRUE(ledger.TakeSnapshot());
+  ASSERT_TRUE(ledger.Lock());
+  EXPECT_FALSE(ledger.has_snapshot());
+  EXPECT_EQ(*ledger.Read(1), Rec('z'));
+  ASSERT_TRUE(ledger.Unlock());
+  ASSERT_TRUE(customers.Write(2, Rec('w')));
+  EXPECT_FALSE(customers.has_snapshot());
+  EXPECT_EQ(*customers.Read(2), Rec('w'));
+}
+
+TEST(SharedFile, SnapshotReadsTheFileThatReplacedTheOneOpened) {
+  testing_support::TempDir dir;
+  dir.Write("ARCUSTS.RND", Rec('o'));
+  SharedFile report = OpenOrDie(dir.File("ARCUSTS.RND"));
+  dir.Write("ARCUSTS.NEW", Rec('n') + Rec('n'));
+  ASSERT_EQ(std::rename(dir.File("ARCUSTS.NEW").c_str(), dir.File("ARCUSTS.RND").c_str()), 0);
+  ASSERT_TRUE(report.TakeSnapshot());
+  EXPECT_EQ(*report.RecordCount(), 2);
+  EXPECT_EQ(*report.Read(1), Rec('n'));
 }
 
 TEST(SharedFile, HolderKilledWithSigkillFreesTheLock) {

@@ -50,7 +50,7 @@ void ReadParameters(HskpState& s) {
       const lib::FiscalYearRecord& year = params.years[static_cast<size_t>(y)];
       if (!year.IsSetUp()) continue;  // the block's copy stays as it came in
       *copies[y] = year.Bytes();
-      s.year_labels[static_cast<size_t>(y)] = "19" + year.YearCode();
+      s.year_labels[static_cast<size_t>(y)] = lib::YearOfCode(year.YearCode());
     }
     lib::LoadDivisionList(params, b);
   }

@@ -326,6 +326,8 @@ void PrintDepositSlip(Run& run) {
   r.start_text = lib::ReportDateText(s.start_date);
   r.end_text = lib::ReportDateText(s.end_date);
   report_kit::BeginPrinting(lib::kConfirmLine);
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.entries});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   r.lines_per_page = b.LinesPerPage > 0 ? b.LinesPerPage : 66;
   lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Press <esc> to cancel report printing."));

@@ -523,6 +523,8 @@ void PrintCommissionReport(Run& run) {
   r.detailed = s.report_type == "D";
   r.summarized = !r.detailed;
   report_kit::BeginPrinting(lib::kPromptLine);
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger, &run.profit});
   lib::ClearLine(lib::kPromptLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   r.page_length = b.LinesPerPage > 0 ? b.LinesPerPage : 66;

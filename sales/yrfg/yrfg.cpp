@@ -224,8 +224,8 @@ std::string AskFiscalYear(Screen& s) {
     if (!opened || run.history.RecordCount() == 0) {
       platform::TheConsole().Bell();
       lib::ClearLine(lib::kPromptLine);
-      lib::PressSpaceMessage("There is no posting to 19" + code_of(y) + ".", lib::kPromptLine,
-                             lib::Common().ColourMessage);
+      lib::PressSpaceMessage("There is no posting to " + lib::YearOfCode(code_of(y)) + ".",
+                             lib::kPromptLine, lib::Common().ColourMessage);
       continue;
     }
     sel.year = y;

@@ -47,6 +47,8 @@ class Report {
     end_text_ = lib::ReportDateText(s_.end);
     suffix_ = s_.scope == "D" ? ", Deposits Only" : s_.scope == "R" ? ", Receivables Only" : "";
     report_kit::BeginPrinting(lib::kConfirmLine);
+    // The report reads the files as they stand now, in one pass.
+    const lib::FilePass pass({&run_.index, &run_.overflow, &run_.customers, &run_.ledger});
     if (b.CondensedPrint != 0) out_.Print(b.PrinterInit);
     auto& console = platform::TheConsole();
     console.Colour(b.ColourText, b.ColourBackground);
