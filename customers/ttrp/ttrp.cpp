@@ -98,7 +98,7 @@ void AskSalesrepReport() {
     target = "TLBK";
     message = "Returning to point of sale utilities menu";
   } else if (master_menu) {
-    b.CallingModule = "TOPBOARD";  // asks MENU for the suite's master menu
+    lib::Common().CallingModule = "TOPBOARD";  // asks MENU for the suite's master menu
     message = "Loading master menu";
   }
   lib::HandOver(target, message + ". Please wait ...");
