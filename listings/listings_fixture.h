@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace listings::testing {
@@ -70,14 +71,8 @@ class ListingsTest : public testing_support::ReportHarness {
                             .Record(f::Terms("Net 30 Days", 0, 0, 30, 0).Record())
                             .Record(f::Terms("2% 10 Net 30", 2, 10, 30, 0).Record())
                             .Bytes());
-    WriteFile("ARTYPE", f::TableBuilder(customers::kCustomerTypeRecordLength)
-                            .Record(f::Type("Retail", "1").Record())
-                            .Record(f::Type("Wholesale", "2").Record())
-                            .Bytes());
-    WriteFile("ARSALREP", f::TableBuilder(customers::kSalesrepRecordLength)
-                              .Record(f::Salesrep("JS ", "Jane Smith", "1", "???").Record())
-                              .Record(f::Salesrep("AB ", "Al Brown", "1", "???").Record())
-                              .Bytes());
+    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
+    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
   }
 
   // The customers given, in record order from 2, with a sorted index of all of them.

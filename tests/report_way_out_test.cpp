@@ -23,6 +23,7 @@
 #include "statements/ovdu/ovdu.h"
 #include "statements/smts/smts.h"
 #include "statements/statement_form_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace {
@@ -58,18 +59,9 @@ class ReportWayOutTest : public testing_support::ReportHarness {
     // As an earlier program's screen report leaves it.
     block_.ScreenReport = -1;
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
-                            .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
-                            .Record(cf::Terms("Due 15th", 0, 0, 0, 15).Record())
-                            .Bytes());
-    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
-                            .Record(cf::Type("Retail", "1").Record())
-                            .Record(cf::Type("Wholesale", "2").Record())
-                            .Bytes());
-    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
-                              .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
-                              .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
-                              .Bytes());
+    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
+    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
+    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     cf::CustomerFileBuilder file;
     const int acme = file.Add(cf::BillTo("ACME  ", "Acme Tools"));
     WriteFile("ARCUSTS", file.Bytes());
