@@ -11,11 +11,21 @@
 #include "lib/sphelp.h"
 #include "lib/sppick.h"
 #include "lib/spscroll.h"
-#include "listings/report_screen.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
 #include "posting/ledger_file.h"
 #include "report_kit/report_run.h"
 
 namespace listings {
+
+using report_kit::PrintAt;
+using report_kit::ClearRow;
+using report_kit::Echo;
+using report_kit::InputText;
+using report_kit::IsLeaveKey;
+using report_kit::Trim;
+using report_kit::TypedValue;
+using report_kit::Hint;
 
 using customers::CustomerRecord;
 constexpr int kKeyWidth = customers::kCustomerCodeWidth;

@@ -2,6 +2,7 @@
 #include "report_kit/report_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -182,6 +183,11 @@ void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
 }
 
+void NoteReportDestination() {
+  screen_report_this_run = lib::Common().ScreenReport != 0;
+  lib::MarkScreenCapableProgram();
+}
+
 bool ScreenReportOfThisRun() { return screen_report_this_run; }
 
 void EndPrinting(int16_t page, int16_t line) {
@@ -200,6 +206,15 @@ void LeaveReport(std::string_view target, std::string_view message, lib::ReturnK
                   screen_rule.value_or(rule));
   }
   lib::HandOver(target, message, rule);
+}
+
+void LeaveWithStickers() {
+  lib::CommonBlock& b = lib::Common();
+  b.ReturnKey = "STICKERS";
+  int16_t& type = b.PrinterType;
+  if (type < 0 && type != INT16_MIN) type = static_cast<int16_t>(-type);
+  LeaveReport("MENU", "Returning to accounts receivable reports menu. Please wait ...",
+              lib::ReturnKeyRule::kKeep);
 }
 
 }  // namespace report_kit
