@@ -71,6 +71,8 @@ class DataFile final : public OpenFile {
   void Close();
 
   void CloseForHandOver() override { Close(); }
+  // The open file itself, for an update's journal (lib/update.h).
+  platform::SharedFile& Shared() { return file_; }
 
  private:
   friend class FilePass;

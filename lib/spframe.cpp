@@ -15,8 +15,11 @@
 #include "lib/spmessage.h"
 #include "lib/spprint.h"
 #include "lib/suite_settings.h"
+#include "lib/sysparam.h"
+#include "lib/user_levels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 
@@ -35,6 +38,7 @@ struct Frame {
   ProgramSpec program_spec;
   platform::ProgramStarter* starter = nullptr;
   bool terminal = false;
+  ErrorHandler* handler = nullptr;
 };
 
 Frame* current_frame = nullptr;
@@ -104,6 +108,49 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
   throw platform::SuiteRestartRequested{};
 }
 
+// The level the program works at, from the level table of the data directory its files are in:
+// what the common block carries was made by a process of the user's own, and could have been
+// made for another directory where the user stands higher.
+void TakeLevelFromTable(const Frame& frame) {
+  CommonBlock& block = Common();
+  const auto sysparam = platform::HostPath(DataFilePath(block, kParameterFileName));
+  LevelLookup level;
+  std::string directory;
+  if (sysparam.ok()) {
+    const size_t slash = sysparam->rfind('/');
+    directory = slash == std::string::npos ? "" : sysparam->substr(0, slash == 0 ? 1 : slash);
+    level = LevelOfRealUser(directory);
+  } else {
+    level.answer = LevelAnswer::kNoDirectory;
+    level.line1 = "The data directory cannot be used.";
+    level.line2 = sysparam.error().detail;
+  }
+  if (level.answer == LevelAnswer::kFound) {
+    block.UserLevel = LevelToWorkAt(block.UserLevel, level.level);
+    return;
+  }
+  const std::string shown = "Data directory: " + (directory.empty() ? "." : directory);
+  auto& console = platform::TheConsole();
+  console.Colour(7, 0);
+  console.Cls();
+  console.ShowCursor(false);
+  int row = 9;
+  for (const std::string& line :
+       {frame.program_spec.code + " cannot start.", level.line1, shown, level.line2}) {
+    const std::string text = line.substr(0, platform::kScreenColumns - 2);
+    console.Locate(row++, 1);
+    console.Print(CentredText(text));
+  }
+  console.Locate(15, 1);
+  console.Print(CentredText("Press any key to end."));
+  try {
+    (void)platform::TheKeyboard().ReadKey();
+  } catch (const std::exception&) {
+    // No keyboard to wait for (a headless probe): the report below still says why.
+  }
+  throw StartFailure{frame.program_spec.code + ": " + level.line1 + " " + shown};
+}
+
 void Start(const Frame& frame, const FrameSides& sides) {
   if (sides.read_settings) {
     auto settings = SuiteSettings::Load();
@@ -115,6 +162,7 @@ void Start(const Frame& frame, const FrameSides& sides) {
     }
   }
   ReceiveCommonBlock(frame, sides);
+  if (frame.program_spec.level_from_table) TakeLevelFromTable(frame);
   if (frame.program_spec.check_rights) {
     std::string result;
     CheckUserAccess(frame.program_spec.access_code.empty() ? frame.program_spec.code
@@ -231,7 +279,8 @@ platform::Recovery ErrorHandler::FileInUseQuestion(const platform::DosError& err
   console.Locate(kErrorLine, 6);
   console.ShowCursor(true);
   // Cut at column 80: the question never wraps off the last row.
-  console.Print(FileInUseText(program_code_, error.line).substr(0, platform::kScreenColumns - 5));
+  console.Print(FileInUseText(question_item_.value_or(program_code_), error.line)
+                    .substr(0, platform::kScreenColumns - 5));
   std::string key;
   for (;;) {
     key = platform::TheKeyboard().ReadKey();
@@ -292,7 +341,7 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
   // First of all, before any file, screen or keyboard operation.
   ErrorHandler handler(program_spec.code, sides.pause);
   platform::InstallErrorPolicy(&handler);
-  Frame frame{program_spec, starter.get(), sides.terminal};
+  Frame frame{program_spec, starter.get(), sides.terminal, &handler};
   current_frame = &frame;
   SetProgramForm(program_spec.form);
 
@@ -309,6 +358,8 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
 }
 
 void HandOver(std::string_view code, std::string_view leaving_message, ReturnKeyRule rule) {
+  // An end signal is not carried over to the next program: it ends this one here.
+  platform::EndIfAsked();
   const Frame& frame = CurrentFrame();
   auto& console = platform::TheConsole();
   CommonBlock& block = Common();
@@ -345,6 +396,10 @@ void HandOverToTableSetUp(const std::string& notice) {
 void SuiteRestart() {
   CurrentFrame();
   throw platform::SuiteRestartRequested{};
+}
+
+void ShowProgramInFileInUse(std::string item) {
+  if (current_frame != nullptr) current_frame->handler->ShowProgramInQuestion(std::move(item));
 }
 
 const std::string& ProgramCode() {

@@ -7,6 +7,9 @@
 //         --ReceiveHandOver--> common block decoded, terminal shows the carried screen
 //              \-- no valid carrier --> "... was started without the suite's common block ..."
 //                                       --key--> SuiteRestart
+//         --TakeLevelFromTable--> UserLevel from the data directory's level table (a carried
+//                                 level may lower it, never raise it)
+//              \-- no directory, no table, not listed --> the reason --key--> program ends
 //         --CheckUserAccess--> refused --> SuiteRestart       (MCSH checks nothing)
 //         --main routine (StartUpScreen, files, main loop)-->
 //              HandOver(code) ----> next program replaces this one
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +67,9 @@ class ErrorHandler final : public platform::ErrorPolicy {
   void Succeeded() override;
 
   const std::string& ProgramCode() const { return program_code_; }
+  // The program item of the file-in-use question in place of the program's code (HSKP names
+  // the program it is about to start, and nothing before).
+  void ShowProgramInQuestion(std::string item) { question_item_ = std::move(item); }
   // The last answer to the file-in-use question ("Y" or "N"; empty before the first).
   const std::string& FileInUseAnswer() const { return file_in_use_answer_; }
   bool Waiting() const { return waiting_; }
@@ -74,6 +81,7 @@ class ErrorHandler final : public platform::ErrorPolicy {
   platform::Recovery FatalErrorReport(const platform::DosError& error);
 
   std::string program_code_;
+  std::optional<std::string> question_item_;
   Pause pause_;
   bool waiting_ = false;
   double wait_start_ = 0;  // monotonic seconds when the silent wait began
@@ -97,6 +105,7 @@ struct ProgramSpec {
   std::string code;  // four letters: the rights check, ReturnKey, the file-in-use question
   BlockForm form = BlockForm::kStandard;
   bool check_rights = true;     // false for MCSH only
+  bool level_from_table = true;  // false for KESTOVAN only, which looks the level up itself
   std::string access_code;      // the code asked of CheckUserAccess when not the program's own
   bool report_program = false;  // makes PrinterType positive again at a hand-over
 };
@@ -136,6 +145,8 @@ enum class ReturnKeyRule { kOwnCode, kKeep };
 
 // The running program's code (empty outside RunProgram).
 const std::string& ProgramCode();
+// The running program's error handler's file-in-use item (see ErrorHandler).
+void ShowProgramInFileInUse(std::string item);
 
 // Work-file stamps: digits of the time of day, as each program's layout names them.
 enum class StampDigits {

@@ -79,6 +79,7 @@ class LookUpField {
         direction = wanted;
         ShowCode();
         ShowName();
+        if (IsBlank(choice_.code)) ClearName();  // the walk ran off: no name beside a blank
         continue;
       }
       if (!key.empty()) return;
@@ -217,6 +218,12 @@ class LookUpField {
          PadRight(RecordText(field_.data_file, choice_.record_number, field_.name_offset,
                              field_.name_width),
                   field_.name_width));
+  }
+
+  void ClearName() const {
+    if (field_.data_file == nullptr) return;
+    Show(field_.name_row, field_.name_column,
+         std::string(static_cast<std::size_t>(std::max<int>(field_.name_width, 0)), ' '));
   }
 
   const CodeField& field_;

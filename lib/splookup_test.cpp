@@ -326,6 +326,9 @@ TEST_F(LookUpTest, ViewKeysWalkAndRunOffTheEndsWithABeep) {
   EXPECT_EQ(Bells(), 1);
   Keys({k::kF3, k::kEnter});  // the blank field walks from the top
   EXPECT_EQ(Pick("").code, "ABD200");
+  Keys({k::kF3, k::kF3, k::kEsc});  // off the first code: the name goes with the code
+  Pick("ABD200");
+  EXPECT_EQ(Row(23).find("Name of"), std::string::npos) << Row(23);
 }
 
 TEST_F(LookUpTest, CasesThatComeBackAsTyped) {

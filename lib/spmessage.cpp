@@ -43,6 +43,12 @@ void ClearLine(int16_t row) {
   console.Print(std::string(79, ' '));
 }
 
+std::string NoticeWithDetail(const std::string& text, const std::string& detail) {
+  const std::size_t frame = text.size() + 4;  // " (" and ")."
+  const std::size_t room = kLongestNotice > frame ? kLongestNotice - frame : 0;
+  return text + " (" + detail.substr(0, room) + ").";
+}
+
 void PressSpaceMessage(const std::string& message, int16_t row, int16_t colour) {
   auto& console = platform::TheConsole();
   console.Colour(ColourOrText(colour));

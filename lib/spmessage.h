@@ -1,6 +1,7 @@
 // Notices that wait for the space bar, and yes/no questions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,5 +23,10 @@ void AskYesNo(const std::string& prompt, int16_t row, int16_t& column, int16_t e
 
 // 79 blanks from column 1 of row: how every line of the system is cleared.
 void ClearLine(int16_t row);
+
+// The longest notice that fits its row and is cleared whole afterwards.
+inline constexpr std::size_t kLongestNotice = 79;
+// text + " (" + detail + ")." with the detail cut so that the notice stays within its row.
+std::string NoticeWithDetail(const std::string& text, const std::string& detail);
 
 }  // namespace lib

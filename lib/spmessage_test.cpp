@@ -27,6 +27,14 @@ TEST_F(Messages, LongNoticeTakesTwoRowsAndNeverPassesRow25) {
   EXPECT_EQ(platform::TheConsole().CursorRow(), 25);
 }
 
+TEST(NoticeWithDetailTest, TheDetailIsCutSoThatTheNoticeFitsItsRow) {
+  EXPECT_EQ(NoticeWithDetail("The order file is damaged", "record 3"),
+            "The order file is damaged (record 3).");
+  const std::string long_one = NoticeWithDetail("The order file is damaged", std::string(90, 'x'));
+  EXPECT_EQ(long_one.size(), kLongestNotice);
+  EXPECT_EQ(long_one.substr(long_one.size() - 3), "x).");
+}
+
 TEST_F(Messages, AskYesNoCentresAndTakesTheYesAndNoKeys) {
   struct Case {
     std::string key;

@@ -180,12 +180,18 @@ void RunSpoolBatch(const std::string& name, PrinterTableVariant variant) {
   SaveScreenArea(1, 1, 25, 80, screen);
   console.Colour(7, 0);
   const std::string file = name + ".BAT";
-  switch (platform::CheckBatchFile(file)) {
+  std::string untrusted;
+  switch (platform::CheckBatchFile(file, &untrusted)) {
     case platform::BatchFileState::kSetUp:
       (void)platform::Recover([&] { return platform::RunBatchFile(file, LendTerminal()); });
       break;
     case platform::BatchFileState::kEmpty:
       platform::Recover([&] { return platform::RemoveEmptyBatchFile(file); });
+      break;
+    case platform::BatchFileState::kUntrusted:
+      // Planted or changeable by another user: named, and the report goes on without it.
+      ClearLine(25);
+      PressSpaceMessage(untrusted, 25, 0);
       break;
     case platform::BatchFileState::kMissing:
       break;

@@ -420,6 +420,27 @@ TEST_F(PrinterReadyTest, SpoolBatchRunsAndIsNamedOnTheTestPage) {
             std::string::npos);
 }
 
+TEST_F(PrinterReadyTest, ASpoolBatchOthersMayChangeIsNamedAndNotRun) {
+  dir_.Write("LOCAL2.BAT", "echo ran > ran.txt\n");
+  std::filesystem::permissions(dir_.path() / "LOCAL2.BAT", std::filesystem::perms(0666));
+  std::vector<platform::ScreenState> pictures;
+  platform::TheConsole().AttachBackend(
+      std::make_unique<testing_support::ScreenRecorder>(&pictures));
+  // One more space: for the notice that names the batch file.
+  Keys({k::kF9, "a", k::kEnter, k::kEnter, "y", "f", " ", " ", k::kEnter, k::kEnter, " "});
+  Ready();
+  platform::TheConsole().DetachBackend();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ran.txt"));
+  bool named = false;
+  for (const platform::ScreenState& picture : pictures) {
+    platform::TheConsole().SetState(picture);
+    named = named || Row(25).find("LOCAL2.BAT not used: it is writable by others.") !=
+                         std::string::npos;
+  }
+  EXPECT_TRUE(named);
+}
+
 TEST_F(PrinterReadyTest, UserDefinedPrinterIsStoredAs99OnceTheDialogWasUsed) {
   Common().PrinterType = 16;
   Keys({" "});

@@ -57,7 +57,11 @@ void DosShell() {
   const int column = console.CursorColumn();
   std::string screen;
   SaveScreenArea(1, 1, 25, 80, screen);
-  const bool batch = platform::CheckBatchFile(kShellBatchFile) == platform::BatchFileState::kSetUp;
+  std::string untrusted;
+  const platform::BatchFileState state = platform::CheckBatchFile(kShellBatchFile, &untrusted);
+  // A batch file another user could have planted is named and passed over: the plain shell.
+  if (state == platform::BatchFileState::kUntrusted) ReportShellFailure(untrusted);
+  const bool batch = state == platform::BatchFileState::kSetUp;
 
   console.Colour(7, 0);
   console.Border(0);

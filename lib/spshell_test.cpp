@@ -141,6 +141,23 @@ TEST_F(ShellKey, EmptyOrMissingKosshellBatStartsTheInteractiveShell) {
   EXPECT_TRUE(platform::TheConsole().State().cells == before.cells);
 }
 
+TEST_F(ShellKey, AKosshellBatOthersMayChangeIsNamedAndTheInteractiveShellRunsInstead) {
+  dir_.Write("KOSSHELL.BAT", "echo batch > batch.txt\n");
+  std::filesystem::permissions(dir_.path() / "KOSSHELL.BAT", std::filesystem::perms(0666));
+  PaintScreen();
+  Keys({" "});
+  DosShell();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_EQ(BatchRan(), "");
+  EXPECT_EQ(ShellRan(), "interactive\n");
+  bool named = false;
+  for (const platform::ScreenState& picture : pictures_) {
+    named = named || PictureRow(picture, 24).find("KOSSHELL.BAT not used: it is writable by "
+                                                  "others.") != std::string::npos;
+  }
+  EXPECT_TRUE(named);
+}
+
 TEST_F(ShellKey, FailureNoticeStandsOnThePromptLineAndLeavesItAsItWas) {
   PaintScreen();
   const platform::ScreenState before = platform::TheConsole().State();

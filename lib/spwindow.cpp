@@ -372,10 +372,19 @@ void DrawHalfGrid(int16_t top_row, int16_t left_width, int16_t head_count,
     FrameColour();
     PutText(row, left + 2, value_part);
   }
-  PutText(top_row + 1 + std::max<int>(row_count, 0), 1,
+  DrawHalfGridBottom(static_cast<int16_t>(top_row + 1 + std::max<int>(row_count, 0)),
+                     left_width);
+}
+
+void DrawHalfGridBottom(int16_t row, int16_t left_width) {
+  const CommonBlock& b = Common();
+  const int left = std::clamp<int>(left_width, 0, 76);
+  const char horizontal = FrameChar(b.Frame1Horizontal);
+  FrameColour();
+  PutText(row, 1,
           FrameChar(b.Frame1BottomLeft) + Repeat(horizontal, left) + FrameChar(b.Frame2Joint8) +
-              Repeat(horizontal, right) + FrameChar(b.Frame1BottomRight));
-  console.Colour(b.ColourText);
+              Repeat(horizontal, 76 - left) + FrameChar(b.Frame1BottomRight));
+  platform::TheConsole().Colour(b.ColourText);
 }
 
 }  // namespace lib

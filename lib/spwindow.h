@@ -59,5 +59,8 @@ void DrawGridBody(int16_t top_row, int16_t body_rows, int16_t head_count,
 void DrawHalfGrid(int16_t top_row, int16_t left_width, int16_t head_count,
                   const std::vector<std::string>& heads, int16_t row_count,
                   const std::vector<std::string>& labels, std::vector<int16_t>& head_columns);
+// The bottom edge of a two-part form alone, on row, for a form whose edge a hint or a message
+// line has just cleared. Ends at the text colour.
+void DrawHalfGridBottom(int16_t row, int16_t left_width);
 
 }  // namespace lib

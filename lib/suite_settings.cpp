@@ -4,13 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
+#include "platform/program_start.h"
 #include "platform/update_journal.h"
+#include "platform/user_account.h"
 
 namespace lib {
 namespace {
@@ -57,15 +56,19 @@ platform::Result<SuiteSettings> SuiteSettings::Parse(std::string_view text) {
 }
 
 platform::Result<SuiteSettings> SuiteSettings::LoadFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) return SuiteSettings{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return platform::MakeError(platform::DosCode::kPathFileAccess,
-                               "cannot read the settings file " + path);
+  // Opened without blocking, so that a FIFO in its place cannot hold every program at its start;
+  // a link is followed, and what it names is checked.
+  auto file = platform::ReadSteeringFile(path, true);
+  if (!file.ok()) return file.error();
+  if (!file->exists) return SuiteSettings{};
+  // A settings file someone else could change could name their print command or data directory.
+  if (const auto why = platform::WhyNotTrusted(file->info)) {
+    return platform::MakeError(platform::DosCode::kBadFileName,
+                               "the settings file " + path + " " + *why +
+                                   ": it is not used (it must belong to you or root and be "
+                                   "writable by nobody else)");
   }
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  auto parsed = Parse(text);
+  auto parsed = Parse(file->text);
   if (!parsed.ok()) parsed.error().detail = path + ", " + parsed.error().detail;
   return parsed;
 }
@@ -118,6 +121,12 @@ std::vector<std::string> SuiteSettings::KeysWithPrefix(std::string_view prefix) 
 }
 
 std::string SettingsFilePath() {
+  // The set-group-id programs read the installation's own settings, beside them: nothing the
+  // user sets may point them at another data directory or print command.
+  if (platform::RunningSetGroupId()) {
+    const auto programs = platform::ProgramDirectory();
+    return (programs.ok() ? *programs : std::string("/nonexistent")) + "/" + kDefaultSettingsFile;
+  }
   const char* named = std::getenv(kSettingsVariable);
   if (named != nullptr && *named != '\0') return named;
   return kDefaultSettingsFile;

@@ -2,9 +2,12 @@
 // program at start (the drive map and the printer ports live in the process, so a hand-over's new
 // process must read them again).
 //
-// Where: the file named by $KESTOVAN_SETTINGS, else kestovan.conf in the working directory. A
-// missing file means the defaults: no drive mapped (data paths without a drive are the working
-// directory's) and every printer port writing to its own file (LPT1.PRN, ...).
+// Where: the file named by $KESTOVAN_SETTINGS, else kestovan.conf in the working directory; for
+// the set-group-id programs always kestovan.conf beside the programs. A missing file means the
+// defaults: no drive mapped (data paths without a drive are the working directory's) and every
+// printer port writing to its own file (LPT1.PRN, ...). A file is used only when it is a regular
+// file of the user or root that nobody else may write; any other is an error and no program
+// starts.
 //
 // Format: one "key = value" per line. Blanks around key and value are dropped; a line that is
 // empty or starts with "#" or ";" is a comment. Keys are case-blind (kept in lower case), values
@@ -41,7 +44,8 @@ class SuiteSettings {
  public:
   // The settings of a file's text; an error (64) names the first bad line.
   static platform::Result<SuiteSettings> Parse(std::string_view text);
-  // Reads a settings file; a missing file gives empty settings, an unreadable one an error.
+  // Reads a settings file; a missing file gives empty settings, an unreadable or untrusted one
+  // (see above) an error naming the file and why.
   static platform::Result<SuiteSettings> LoadFile(const std::string& path);
   // Reads SettingsFilePath().
   static platform::Result<SuiteSettings> Load();
@@ -61,7 +65,8 @@ class SuiteSettings {
   std::map<std::string, std::string, std::less<>> values_;
 };
 
-// $KESTOVAN_SETTINGS when set and not empty, else kestovan.conf.
+// $KESTOVAN_SETTINGS when set and not empty, else kestovan.conf; beside the programs when they
+// run set-group-id.
 std::string SettingsFilePath();
 
 // Fills the platform's drive map and printer ports from drive.X and printer.PORT, and the update

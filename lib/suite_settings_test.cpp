@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
@@ -108,6 +113,60 @@ TEST_F(ApplySettingsTest, TheFileComesFromTheVariableAndAMissingOneIsTheDefaults
   auto loaded = SuiteSettings::Load();
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded->Get("drive.d"), "/data");
+}
+
+// A settings file that is not the user's own, or that anybody else may change, could name
+// another user's print command: refused at once, naming the file and why.
+TEST(SuiteSettings, OnlyAPlainFileOfTheUserThatNobodyElseMayWriteIsRead) {
+  testing_support::TempDir dir;
+  const std::string good = dir.File("good.conf");
+  dir.Write("good.conf", "printer.LPT1 = command:cat\n");
+  ASSERT_EQ(chmod(good.c_str(), 0644), 0);
+  ASSERT_TRUE(SuiteSettings::LoadFile(good).ok());
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"group.conf", [](const std::string& p) { chmod(p.c_str(), 0664); },
+       "is writable by others"},
+      {"others.conf", [](const std::string& p) { chmod(p.c_str(), 0646); },
+       "is writable by others"},
+      {"fifo.conf",
+       [](const std::string& p) {
+         unlink(p.c_str());
+         mkfifo(p.c_str(), 0600);
+       },
+       "is not a plain file"},
+      {"folder.conf",
+       [](const std::string& p) {
+         unlink(p.c_str());
+         mkdir(p.c_str(), 0700);
+       },
+       "is not a plain file"},
+      {"link.conf",
+       [&](const std::string& p) {
+         unlink(p.c_str());
+         symlink(dir.File("fifo.conf").c_str(), p.c_str());
+       },
+       "is not a plain file"},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.name, "printer.LPT1 = command:cat\n");
+    ASSERT_EQ(chmod(dir.File(c.name).c_str(), 0644), 0);
+    c.make(dir.File(c.name));
+    auto loaded = SuiteSettings::LoadFile(dir.File(c.name));
+    ASSERT_FALSE(loaded.ok()) << c.name;
+    EXPECT_NE(loaded.error().detail.find(dir.File(c.name)), std::string::npos) << c.name;
+    EXPECT_NE(loaded.error().detail.find(c.why), std::string::npos) << loaded.error().detail;
+  }
+  if (getuid() == 0) {
+    ASSERT_EQ(chown(good.c_str(), 12345, 12345), 0);
+    auto foreign = SuiteSettings::LoadFile(good);
+    ASSERT_FALSE(foreign.ok());
+    EXPECT_NE(foreign.error().detail.find("is another user's"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the program waits for it as DOS's SHELL did.
 #include "platform/child_signals.h"
 #include "platform/command_shell.h"
+#include "platform/user_account.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -64,15 +66,17 @@ void TakeTerminalBack() {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+// script_fd, when given, becomes the child's descriptor 3 (the batch file it reads).
 Result<int> RunChild(const std::string& path, std::vector<std::string> arguments,
-                     const TerminalLoan& terminal) {
+                     const TerminalLoan& terminal, int script_fd = -1) {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (script_fd >= 0) posix_spawn_file_actions_adddup2(&actions, script_fd, 3);
+  posix_spawn_file_actions_addclosefrom_np(&actions, script_fd >= 0 ? 4 : 3);
   posix_spawnattr_t attributes;
   InitChildAttributes(&attributes);
 
@@ -108,12 +112,41 @@ Result<int> RunChild(const std::string& path, std::vector<std::string> arguments
 
 }  // namespace
 
-BatchFileState CheckBatchFile(std::string_view name) {
+namespace {
+
+// Opens the batch file without following a link or blocking; *why is set when it is untrusted.
+Result<int> OpenBatchFile(const std::string& file, struct stat* info, std::string* why) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 && errno == ENOENT) {
+    return MakeError(DosCode::kFileNotFound, "batch file " + file + " not found");
+  }
+  std::optional<std::string> untrusted;
+  if (fd < 0) {
+    untrusted = errno == ELOOP ? "is not a plain file" : std::string(std::strerror(errno));
+  } else if (::fstat(fd, info) != 0) {
+    untrusted = std::strerror(errno);
+  } else {
+    untrusted = WhyNotTrusted(*info);
+  }
+  if (!untrusted) return fd;
+  if (fd >= 0) ::close(fd);
+  *why = file + " not used: it " + *untrusted + ".";
+  return MakeError(DosCode::kBadFileName, *why);
+}
+
+}  // namespace
+
+BatchFileState CheckBatchFile(std::string_view name, std::string* why) {
   if (!IsPlainName(name)) return BatchFileState::kMissing;
   struct stat info {};
-  if (::stat(std::string(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return BatchFileState::kMissing;
+  std::string reason;
+  const Result<int> fd = OpenBatchFile(std::string(name), &info, &reason);
+  if (!fd.ok()) {
+    if (reason.empty()) return BatchFileState::kMissing;
+    if (why != nullptr) *why = reason;
+    return BatchFileState::kUntrusted;
   }
+  ::close(*fd);
   return info.st_size > 0 ? BatchFileState::kSetUp : BatchFileState::kEmpty;
 }
 
@@ -134,14 +167,18 @@ Result<int> RunBatchFile(std::string_view name, const TerminalLoan& terminal) {
   }
   const std::string file(name);
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return MakeError(DosCode::kFileNotFound, "batch file " + file + " not found");
-  }
-  // "./NAME" so that the shell reads this file, not one it would look for along PATH.
-  return RunChild(kPosixShell, {"sh", "./" + file}, terminal);
+  std::string why;
+  const Result<int> fd = OpenBatchFile(file, &info, &why);
+  if (!fd.ok()) return fd.error();
+  // The shell reads the file through the descriptor that was checked: a file put in its place
+  // since then is never run.
+  const Result<int> run = RunChild(kPosixShell, {"sh", "/dev/fd/3"}, terminal, *fd);
+  ::close(*fd);
+  return run;
 }
 
 std::string InteractiveShellPath() {
+  if (RunningSetGroupId()) return kPosixShell;
   const char* shell = std::getenv("SHELL");
   if (shell != nullptr && shell[0] == '/') {
     struct stat info {};

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ TEST_F(CommandShellTest, BatchFileThatIsNotThereOrNotAPlainNameIsRefused) {
     DosCode code;
   } cases[] = {
       {"MISSING.BAT", DosCode::kFileNotFound},
-      {"sub", DosCode::kFileNotFound},  // a directory is no batch file
+      {"sub", DosCode::kBadFileName},  // a directory is no batch file
       {"sub/X.BAT", DosCode::kBadFileName},
       {"../X.BAT", DosCode::kBadFileName},
       {"", DosCode::kBadFileName},
@@ -92,6 +94,58 @@ TEST_F(CommandShellTest, BatchFileIsSetUpWhenItExistsAndIsNotEmpty) {
   ASSERT_TRUE(RemoveEmptyBatchFile("NETWORK2.BAT").ok());
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LOCAL2.BAT"));
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "NETWORK1.BAT"));
+}
+
+// A batch file runs as the user who presses the key: one another user could have planted or
+// changed is named with the reason and never run.
+TEST_F(CommandShellTest, ABatchFileOthersCouldHavePlantedIsNotRun) {
+  const std::string ran = "touch ran.txt\n";
+  dir_.Write("mine.sh", ran);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"KOSSHELL.BAT", [](const std::string& p) { chmod(p.c_str(), 0666); },
+       "KOSSHELL.BAT not used: it is writable by others."},
+      {"LOCAL1.BAT", [](const std::string& p) { chmod(p.c_str(), 0664); },
+       "LOCAL1.BAT not used: it is writable by others."},
+      {"LOCAL2.BAT",
+       [&](const std::string& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_symlink(dir_.File("mine.sh"), p);
+       },
+       "LOCAL2.BAT not used: it is not a plain file."},
+      {"NETWORK1.BAT",
+       [](const std::string& p) {
+         std::filesystem::remove(p);
+         mkfifo(p.c_str(), 0600);
+       },
+       "NETWORK1.BAT not used: it is not a plain file."},
+  };
+  for (const Case& c : cases) {
+    dir_.Write(c.name, ran);
+    chmod(dir_.File(c.name).c_str(), 0644);
+    c.make(dir_.File(c.name));
+    std::string why;
+    EXPECT_EQ(CheckBatchFile(c.name, &why), BatchFileState::kUntrusted) << c.name;
+    EXPECT_EQ(why, c.why);
+    Result<int> status = RunBatchFile(c.name, Loan());
+    ASSERT_FALSE(status.ok()) << c.name;
+    EXPECT_EQ(status.error().detail, c.why);
+  }
+  if (getuid() == 0) {
+    dir_.Write("NETWORK2.BAT", ran);
+    chmod(dir_.File("NETWORK2.BAT").c_str(), 0644);
+    ASSERT_EQ(chown(dir_.File("NETWORK2.BAT").c_str(), 12345, 12345), 0);
+    std::string why;
+    EXPECT_EQ(CheckBatchFile("NETWORK2.BAT", &why), BatchFileState::kUntrusted);
+    EXPECT_EQ(why, "NETWORK2.BAT not used: it is another user's.");
+    EXPECT_FALSE(RunBatchFile("NETWORK2.BAT").ok());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ran.txt"));
+  EXPECT_TRUE(moves_.empty());
 }
 
 TEST_F(CommandShellTest, InteractiveShellIsAnAbsoluteExecutableShellElsePosixShell) {

@@ -1,11 +1,17 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/keyboard.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -152,7 +158,7 @@ TEST_F(PrinterPortTest, DestinationThatCannotBeOpenedOrTakeBytesIsADeviceError) 
       {PrinterDestination::File("/no-such-directory/LPT1.PRN"), DosCode::kDeviceUnavailable},
       {PrinterDestination::File("/"), DosCode::kDeviceUnavailable},
       {PrinterDestination::Device("/dev/no-such-printer"), DosCode::kDeviceUnavailable},
-      {PrinterDestination::File("/dev/full"), DosCode::kDiskFull},
+      {PrinterDestination::File("/dev/full"), DosCode::kDeviceUnavailable},  // no plain file
       {PrinterDestination::Device("/dev/full"), DosCode::kOutOfPaper},
   };
   for (const auto& c : cases) {
@@ -161,6 +167,35 @@ TEST_F(PrinterPortTest, DestinationThatCannotBeOpenedOrTakeBytesIsADeviceError) 
     ASSERT_FALSE(status.ok()) << c.destination.target;
     EXPECT_EQ(status.error().code, c.code) << c.destination.target << ": " << status.error().detail;
     EXPECT_FALSE(status.error().detail.empty());
+  }
+}
+
+// A port file planted in a shared working directory by another user: a link to a file of the
+// printing user's, a FIFO, a file of someone else. None of them takes the report.
+TEST_F(PrinterPortTest, APortFileIsOnlyAPlainFileOfTheUsersOwn) {
+  testing_support::TempDir victim;
+  victim.Write("notes.txt", "mine\n");
+  std::filesystem::create_symlink(victim.File("notes.txt"), dir_.File("LPT1.PRN"));
+  std::filesystem::create_symlink(victim.File("new.txt"), dir_.File("LPT2.PRN"));
+  ASSERT_EQ(mkfifo(dir_.File("COM1.PRN").c_str(), 0666), 0);
+  std::vector<PrinterPortName> ports = {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
+                                        PrinterPortName::kCom1};
+  if (getuid() == 0) {
+    dir_.Write("COM2.PRN", "");
+    ASSERT_EQ(chown(dir_.File("COM2.PRN").c_str(), 12345, 12345), 0);
+    ports.push_back(PrinterPortName::kCom2);
+  }
+  for (PrinterPortName port : ports) {
+    const Status status = PrintJob(port, "report\r\n");
+    ASSERT_FALSE(status.ok()) << PortText(port);
+    EXPECT_EQ(status.error().code, DosCode::kDeviceUnavailable);
+    EXPECT_NE(status.error().detail.find("not a plain file"), std::string::npos)
+        << status.error().detail;
+  }
+  EXPECT_EQ(victim.Read("notes.txt"), "mine\n");
+  EXPECT_FALSE(std::filesystem::exists(victim.path() / "new.txt"));
+  if (getuid() == 0) {
+    EXPECT_EQ(dir_.Read("COM2.PRN"), "");
   }
 }
 
@@ -198,6 +233,41 @@ TEST_F(PrinterPortTest, CaptureKeepsTheBytesAndFailsWhenAsked) {
   EXPECT_EQ(capture->bytes, std::string("a\0bc", 4));
   EXPECT_EQ(capture->opens, 1);
   EXPECT_EQ(capture->closes, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A print command that never reads its job nor ends: Esc stops the wait for it, and the program
+// ends it and what it started when the job is closed.
+TEST_F(PrinterPortTest, ACommandThatTakesNothingIsCancelledByEscAndEndedWithItsChildren) {
+  SetPrinterDestination(PrinterPortName::kLpt1,
+                        PrinterDestination::Command("echo $$ > '" + dir_.File("pid") +
+                                                    "'; sleep 600; sleep 600"));
+  InstallKeyboard(std::make_unique<ScriptedKeyboard>(std::vector<std::string>{keys::kEsc}));
+  PrinterOutput out;
+  ASSERT_TRUE(out.Open(PrinterPortName::kLpt1).ok());
+  const Status written = out.Write(AllBytes(500000));
+  InstallKeyboard(std::make_unique<ScriptedKeyboard>());
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().code, DosCode::kOutOfPaper);
+  EXPECT_NE(written.error().detail.find("printing cancelled"), std::string::npos);
+
+  SetPrinterStallTimeout(std::chrono::milliseconds(100));
+  const Status closed = out.Close();
+  ASSERT_FALSE(closed.ok());
+  EXPECT_NE(closed.error().detail.find("did not end and was stopped"), std::string::npos);
+  // The group is gone once its last member, no child of ours, is reaped by its new parent.
+  const pid_t group = static_cast<pid_t>(std::stoi(dir_.Read("pid")));
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    gone = ::kill(-group, 0) == -1 && errno == ESRCH;
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone);
 }
 
 }  // namespace

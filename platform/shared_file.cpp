@@ -18,6 +18,9 @@
 namespace platform {
 namespace detail {
 
+// Data files are opened without following a final link and without blocking on a FIFO: a level
+// table governs only the files of its own directory.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 // Re-opens after which a file that keeps being replaced under us counts as in use.
 constexpr int kReopenAttempts = 8;
 // Bytes a forward scan reads under one shared lock.
@@ -108,15 +111,68 @@ bool IsConflict(int err) { return err == EAGAIN || err == EACCES; }
 bool SameFile(int fd, const std::string& path) {
   struct stat held {};
   struct stat named {};
-  if (fstat(fd, &held) != 0 || stat(path.c_str(), &named) != 0) return false;
+  if (fstat(fd, &held) != 0 || lstat(path.c_str(), &named) != 0) return false;
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+
+DosError NotPlainFile(const std::string& path, const char* why) {
+  return MakeError(DosCode::kBadFileName, path + " " + why + ": it is not used");
+}
+
+// Refuses what is not a plain file of the data directory: a link, a directory, a FIFO or device,
+// or a hard link into another directory (one more name for a file whose level table is elsewhere).
+Status CheckPlainFile(const struct stat& held, const std::string& path) {
+  if (!S_ISREG(held.st_mode)) return NotPlainFile(path, "is not a plain file");
+  if (held.st_nlink > 1) return NotPlainFile(path, "has another name (a hard link)");
+  return {};
+}
+
+// A new file takes the group of its directory (as under a set-group-id directory, whatever the
+// creator's own group): read and write for the group, for others what the directory lets them
+// (read at most), never more.
+Status GiveDirectoryGroup(int fd, const std::string& path) {
+  struct stat dir {};
+  if (stat(DirectoryOf(path).c_str(), &dir) != 0) return ErrnoError(errno, "directory of", path);
+  const bool others_read = (dir.st_mode & (S_IROTH | S_IXOTH)) == (S_IROTH | S_IXOTH);
+  struct stat held {};
+  if (fstat(fd, &held) != 0) return ErrnoError(errno, "new file", path);
+  // A creator outside the directory's group keeps his own: the file is still his to share.
+  if (held.st_gid != dir.st_gid && fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0 &&
+      errno != EPERM) {
+    return ErrnoError(errno, "set group of", path);
+  }
+  // The umask may have taken the group's bits away.
+  if (fchmod(fd, kFileMode | (others_read ? S_IROTH : 0)) != 0) {
+    return ErrnoError(errno, "set mode of", path);
+  }
+  return {};
+}
+
+// A rebuilt file takes the group and mode of the file it replaces, so that the other stations'
+// users can open it as before. A rebuilder outside that group cannot give it: refused before any
+// rename, rather than locking the others out.
+Status KeepGroupAndMode(int old_fd, int new_fd, const std::string& new_path) {
+  struct stat old {};
+  struct stat rebuilt {};
+  if (fstat(old_fd, &old) != 0 || fstat(new_fd, &rebuilt) != 0) {
+    return ErrnoError(errno, "replace with", new_path);
+  }
+  if (rebuilt.st_gid != old.st_gid && fchown(new_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    return MakeError(DosCode::kDeviceIoError, "cannot give " + new_path +
+                                                  " the group of the file it replaces: " +
+                                                  std::strerror(errno));
+  }
+  if (fchmod(new_fd, old.st_mode & 07777) != 0) return ErrnoError(errno, "set mode of", new_path);
+  return {};
 }
 
 // Opens path for a delete, rename or replace and takes its sentinel exclusively: refused while
 // any other descriptor (another station, or another open of this program) has the file open.
 Result<int> HoldExclusively(const std::string& path, const char* what) {
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) return NotPlainFile(path, "is not a plain file");
     if (fd < 0) return MissingError(errno, what, path);
     const int err = LockRange(fd, F_WRLCK, kSentinelOffset, 1);
     if (err != 0) {
@@ -249,15 +305,18 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
     writable_ = true;
     int fd = -1;
     if (exclusive_create) {
-      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+      fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
       if (fd < 0) return MissingError(errno, "create", path_);
       created = true;
     } else {
-      fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      fd = open(path_.c_str(), O_RDWR | kOpenFlags);
       if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A file this user may only read still serves reports; writes and locks report 75.
-        fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = open(path_.c_str(), O_RDONLY | kOpenFlags);
         writable_ = false;
+      }
+      if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
+        return NotPlainFile(path_, "is not a plain file");
       }
       if (fd < 0 && errno == ENOENT) {
         if (mode_ == OpenMode::kMustExist) {
@@ -266,17 +325,22 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
           open_ = true;  // absent: counts as empty, nothing created
           return {};
         }
-        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+        fd = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kFileMode);
         if (fd < 0 && errno == EEXIST) continue;  // another station created it first
         created = fd >= 0;
       }
       if (fd < 0) return MissingError(errno, "open", path_);
     }
-    // The umask may have taken the group's bits away.
-    if (created && fchmod(fd, kFileMode) != 0) {
-      const int err = errno;
+    // Before any lock: a FIFO, device or directory is refused as it is, never waited on.
+    if (struct stat early {}; fstat(fd, &early) == 0 && !S_ISREG(early.st_mode)) {
       close(fd);
-      return ErrnoError(err, "set mode of", path_);
+      return NotPlainFile(path_, "is not a plain file");
+    }
+    if (created) {
+      if (Status shared = GiveDirectoryGroup(fd, path_); !shared) {
+        close(fd);
+        return shared;
+      }
     }
     // The sentinel, shared: this open now refuses other stations' delete, rename and replace.
     if (const int err = LockRange(fd, F_RDLCK, kSentinelOffset, 1); err != 0) {
@@ -292,9 +356,9 @@ Status SharedFile::OpenDescriptor(bool exclusive_create) {
       close(fd);  // replaced between open and sentinel: open what the name names now
       continue;
     }
-    if (!S_ISREG(held.st_mode)) {
+    if (Status plain = CheckPlainFile(held, path_); !plain) {
       close(fd);
-      return MakeError(DosCode::kBadFileName, "not a regular file: " + path_);
+      return plain;
     }
     fd_ = fd;
     device_ = held.st_dev;
@@ -552,7 +616,7 @@ Status SharedFile::Lock() {
       }
     }
     struct stat named {};
-    const bool exists = stat(path_.c_str(), &named) == 0;
+    const bool exists = lstat(path_.c_str(), &named) == 0;
     const bool same =
         fd_ >= 0 ? exists && named.st_dev == device_ && named.st_ino == inode_ : !exists;
     if (same) {
@@ -745,9 +809,14 @@ Status ReplaceFiles(std::span<const FileReplacement> files,
   // file and its index) is refused whole, before the first rename, while any of them is open at
   // another station, and no station can open one in between.
   std::vector<Descriptor> old_fds;
-  for (const FileReplacement& f : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileReplacement& f = files[i];
     if (Result<int> old = HoldExclusively(f.data_path, "replace"); old) {
       old_fds.emplace_back(*old);
+      if (Status kept = KeepGroupAndMode(old_fds.back().get(), rebuilt_fds[i].get(), f.new_path);
+          !kept) {
+        return kept;
+      }
     } else if (old.error().code != DosCode::kFileNotFound) {
       return old.error();
     }

@@ -23,6 +23,11 @@
 //
 // Record numbers are 1-based; a read past the end gives zero bytes. Failures carry the DOS error
 // numbers of dos_error.h.
+//
+// A data file is only ever a plain file of its own directory, whose level table governs it: a
+// symbolic link, a second hard link, a FIFO, device or directory in its place is refused at once
+// (64), never followed or waited on. A new file takes the directory's group (read and write for
+// it); a rebuilt one the group and mode of the file it replaces.
 #pragma once
 
 #include <sys/types.h>

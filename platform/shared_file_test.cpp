@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -162,19 +164,67 @@ TEST(SharedFile, MissingDirectoryIsPathNotFound) {
 }
 
 TEST(SharedFile, FilesAreGroupReadableAndWritableWhateverTheUmask) {
+  // Others get read only where the directory lets them in, never write.
+  for (const auto& [directory_mode, file_mode] : {std::pair{0770u, 0660u}, {0755u, 0664u}}) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), directory_mode), 0);
+    const mode_t saved = umask(077);
+    {
+      SharedFile data = OpenOrDie(dir.File("A.RND"));
+      Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("CRCPIV12.NEW"), kLen);
+      ASSERT_TRUE(work);
+    }
+    umask(saved);
+    for (const char* name : {"A.RND", "CRCPIV12.NEW"}) {
+      struct stat info {};
+      ASSERT_EQ(stat(dir.File(name).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, file_mode) << name << " in a directory " << directory_mode;
+    }
+  }
+}
+
+TEST(SharedFile, OnlyPlainFilesOfTheDirectoryAreOpened) {
   testing_support::TempDir dir;
-  const mode_t saved = umask(077);
+  testing_support::TempDir elsewhere;
+  elsewhere.Write("ARCUSTS.RND", std::string(kLen, 'x'));
+  ASSERT_EQ(symlink(elsewhere.File("ARCUSTS.RND").c_str(), dir.File("LINKED.RND").c_str()), 0);
+  ASSERT_EQ(symlink(elsewhere.File("NONE.RND").c_str(), dir.File("DANGLING.RND").c_str()), 0);
+  ASSERT_EQ(link(elsewhere.File("ARCUSTS.RND").c_str(), dir.File("HARD.RND").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.File("FOLDER.RND").c_str(), 0770), 0);
+  ASSERT_EQ(mkfifo(dir.File("PIPE.RND").c_str(), 0660), 0);
+  for (const char* name : {"LINKED.RND", "DANGLING.RND", "HARD.RND", "FOLDER.RND", "PIPE.RND"}) {
+    for (OpenMode mode : {OpenMode::kCreate, OpenMode::kMustExist}) {
+      Result<SharedFile> file = SharedFile::Open(dir.File(name), kLen, mode);
+      ASSERT_FALSE(file) << name;
+      // Refused at once: not the lock conflict that the error handler would wait out.
+      EXPECT_EQ(file.error().Number(), 64) << name;
+      EXPECT_FALSE(file.error().IsLockConflict()) << name;
+      EXPECT_NE(file.error().detail.find(name), std::string::npos) << file.error().detail;
+    }
+  }
+  // Nothing was written through a link.
+  EXPECT_EQ(elsewhere.Read("ARCUSTS.RND"), std::string(kLen, 'x'));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.File("NONE.RND")));
+}
+
+TEST(SharedFile, ARebuiltFileKeepsTheGroupAndModeOfTheFileItReplaces) {
+  testing_support::TempDir dir;
   {
-    SharedFile data = OpenOrDie(dir.File("A.RND"));
-    Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("CRCPIV12.NEW"), kLen);
-    ASSERT_TRUE(work);
+    SharedFile old = OpenOrDie(dir.File("ARCUSTS.RND"));
   }
-  umask(saved);
-  for (const char* name : {"A.RND", "CRCPIV12.NEW"}) {
-    struct stat info {};
-    ASSERT_EQ(stat(dir.File(name).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0660u) << name;
+  // The group of another group of ours where the test may give one (root may give any).
+  const gid_t group = getuid() == 0 ? 12345 : getgid();
+  ASSERT_EQ(chown(dir.File("ARCUSTS.RND").c_str(), static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(chmod(dir.File("ARCUSTS.RND").c_str(), 0640), 0);
+  {
+    Result<SharedFile> rebuilt = SharedFile::CreateExclusive(dir.File("ARCUSTS.NEW"), kLen);
+    ASSERT_TRUE(rebuilt);
   }
+  ASSERT_TRUE(ReplaceFile(dir.File("ARCUSTS.NEW"), dir.File("ARCUSTS.RND")));
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("ARCUSTS.RND").c_str(), &info), 0);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST(SharedFile, ExclusiveCreationReportsAnExistingWorkFile) {

@@ -218,6 +218,17 @@ class TerminalBackend final : public ConsoleBackend {
   throw ProgramEnded{MakeError(DosCode::kDeviceIoError, why)};
 }
 
+}  // namespace
+
+bool EndAsked() { return g_end_signal != 0; }
+
+void EndIfAsked() {
+  if (g_end_signal == SIGHUP) EndProgram("the terminal hung up");
+  if (g_end_signal != 0) EndProgram("ended by signal " + std::to_string(g_end_signal));
+}
+
+namespace {
+
 class TerminalKeyboard final : public Keyboard {
  public:
   std::string ReadKey() override {
@@ -245,30 +256,33 @@ class TerminalKeyboard final : public Keyboard {
 
  private:
   void CheckEnd() {
-    if (g_end_signal == SIGHUP) EndProgram("the terminal hung up");
-    if (g_end_signal != 0) EndProgram("ended by signal " + std::to_string(g_end_signal));
+    EndIfAsked();
     if (hung_up_) EndProgram("the terminal hung up");
   }
 
   // A key while the screen can be seen; none while the window is too small, so that nothing is
-  // typed blind (the bytes wait in the tty).
+  // typed blind.
   std::optional<std::string> Ready() {
     if (g_resized || g_continued) TheConsole().Flush();
     if (g.too_small) return std::nullopt;
     return decoder_.Next(KeyDecoder::Clock::now());
   }
 
-  // Waits up to timeout ms (-1: for ever) for bytes or a signal, and feeds what came.
+  // Waits up to timeout ms (-1: for ever) for bytes or a signal, and feeds what came. Bytes typed
+  // while the window is too small are read and dropped: the user could not see the screen they
+  // would act on, and they must not land in a field or move a bar once it is enlarged.
   void Wait(int timeout) {
-    pollfd fd{STDIN_FILENO, static_cast<short>(g.too_small ? 0 : POLLIN), 0};
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&fd, 1, g.too_small ? -1 : timeout);
     if (ready <= 0) return;  // timed out, or a signal to look at
     if ((fd.revents & POLLIN) != 0) {
       char bytes[256];
       const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
       if (count > 0) {
-        decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
-                      KeyDecoder::Clock::now());
+        if (!g.too_small) {
+          decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
+                        KeyDecoder::Clock::now());
+        }
       } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         hung_up_ = true;
       }

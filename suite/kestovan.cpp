@@ -11,13 +11,15 @@
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
 #include "lib/sysparam.h"
+#include "lib/update.h"
+#include "lib/user_levels.h"
 #include "platform/console.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "platform/user_account.h"
+#include "suite/starter_chart.h"
 #include "suite/suite_programs.h"
-#include "suite/user_levels.h"
 
 namespace suite {
 namespace {
@@ -288,35 +290,39 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     return KestovanOutcome::kBadSettings;
   }
   const fs::path data_dir = fs::path(*sysparam).parent_path();
+  // A data directory that is not there is a slip in the settings (a mistyped drive mapping),
+  // never a new installation: nothing is made there.
   std::error_code error;
-  const bool had_directory = data_dir.empty() || fs::is_directory(data_dir, error);
-  const bool new_installation =
-      !had_directory || !fs::exists(*sysparam, error) || fs::file_size(*sysparam, error) == 0;
-  if (!had_directory && !fs::create_directories(data_dir, error)) {
-    ShowStop("The data directory cannot be made:", error.message() + ".", ShownInFull(data_dir));
+  if (!data_dir.empty() && !fs::is_directory(data_dir, error)) {
+    ShowStop("The data directory does not exist:", ShownInFull(data_dir),
+             "Settings file: " + ShownInFull(settings_path));
     return KestovanOutcome::kBadSettings;
   }
+  const bool new_installation = !fs::exists(*sysparam, error) || fs::file_size(*sysparam, error) == 0;
 
   // The level: from the administrator's table, by the login the host knows.
-  const std::string table = (data_dir / kLevelTableName).string();
+  const std::string table = (data_dir / lib::kLevelTableName).string();
   const std::optional<std::string> login =
-      sides.login ? sides.login() : platform::EffectiveLoginName();
-  LevelLookup level = LookUpLevel(table, Shown(data_dir), login);
+      sides.login ? sides.login() : platform::RealLoginName();
+  lib::LevelLookup level = lib::LookUpLevel(table, Shown(data_dir), login);
   bool table_made = false;
-  if (level.answer == LevelAnswer::kNoTable && new_installation && login) {
-    const platform::Status made = CreateLevelTable(table, *login);
+  if (level.answer == lib::LevelAnswer::kNoTable && new_installation && login) {
+    const platform::Status made = lib::CreateLevelTable(table, *login);
     if (!made.ok()) {
       ShowStop("The level table cannot be written:", made.error().detail + ".");
       return KestovanOutcome::kRefused;
     }
     table_made = true;
-    level = LookUpLevel(table, Shown(data_dir), login);
+    level = lib::LookUpLevel(table, Shown(data_dir), login);
   }
-  if (level.answer != LevelAnswer::kFound) {
+  if (level.answer != lib::LevelAnswer::kFound) {
     ShowStop(level.line1, "Level table: " + ShownInFull(table), level.line2);
     return KestovanOutcome::kRefused;
   }
   block.UserLevel = level.level;
+
+  // A program stopped in the middle of an update is put right before anything reads the files.
+  lib::RecoverDataDirectory();
 
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   const CalendarDate today = sides.today ? sides.today() : Today();
@@ -377,6 +383,10 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     if (table_made) {
       line("Level table:      " + ShownInFull(table));
       line("  " + *login + " entered at level 9; add the other users there.");
+    }
+    if (new_installation) {
+      const std::string chart = OfferStarterChart();
+      if (!chart.empty()) line(chart);
     }
     lib::PressSpaceMessage("The system is ready for its first use.", lib::kPromptLine, 0);
   }

@@ -8,13 +8,18 @@
 #include "lib/spoption.h"
 #include "lib/sysparam.h"
 #include "platform/user_account.h"
+#include "lib/user_levels.h"
 #include "suite/suite_fixture.h"
-#include "suite/user_levels.h"
 
 namespace suite {
 namespace {
 
 namespace fs = std::filesystem;
+using lib::LevelAnswer;
+using lib::LevelTable;
+using lib::LookUpLevel;
+using lib::LevelLookup;
+using lib::OwnerCheck;
 
 class KestovanTest : public suite_testing::SuiteProgramTest {
  protected:
@@ -54,13 +59,15 @@ class KestovanTest : public suite_testing::SuiteProgramTest {
   }
   // An installation that exists: a set-up SYSPARAM from an earlier start.
   void Install() {
-    Keys({" "});
+    fs::create_directories(DataDir());
+    Keys({"N", " "});  // no starter chart
     ASSERT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
   }
 };
 
 TEST_F(KestovanTest, FreshInstallationSetsUpAndHandsMenuAFullBlock) {
-  Keys({" "});
+  fs::create_directories(DataDir());
+  Keys({"N", " "});
   EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
 
   ASSERT_TRUE(fs::is_directory(DataDir()));
@@ -100,6 +107,15 @@ TEST_F(KestovanTest, FreshInstallationSetsUpAndHandsMenuAFullBlock) {
   EXPECT_EQ(b.DivisionCount, 0);
 }
 
+TEST_F(KestovanTest, AMissingDataDirectoryIsRefusedAndNeverMade) {
+  Keys({"x"});
+  EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kBadSettings);
+  EXPECT_NE(Row(10).find("The data directory does not exist"), std::string::npos);
+  EXPECT_NE(Row(11).find("DATA"), std::string::npos);
+  EXPECT_FALSE(fs::exists(DataDir()));
+  EXPECT_EQ(LastStart(), nullptr);
+}
+
 TEST_F(KestovanTest, SecondStartFindsTheInstallationAndAsksNothing) {
   Install();
   EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);  // no key needed
@@ -134,7 +150,7 @@ TEST_F(KestovanTest, TheTableGivesTheLevel) {
 }
 
 TEST_F(KestovanTest, NothingInTheEnvironmentChangesTheLevel) {
-  const auto me = platform::EffectiveLoginName();
+  const auto me = platform::RealLoginName();
   ASSERT_TRUE(me.has_value());
   Install();
   WriteTable(*me + " = 3\nintruder = 9\n");
@@ -211,6 +227,26 @@ TEST(LevelTableTest, BadLinesAreErrorsNamingTheLine) {
   EXPECT_EQ(good->LevelOf("anna"), "9");
   EXPECT_EQ(good->LevelOf("bert"), "0");
   EXPECT_EQ(good->LevelOf("Anna"), std::nullopt);
+}
+
+// Every refusal's lines fit the 79 places of a screen row.
+TEST(LevelTableTest, EveryRefusalFitsItsRow) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("users.conf");
+  std::vector<LevelLookup> refusals;
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "anna"));  // no table
+  dir.Write("users.conf", "an na = 9\n");
+  fs::permissions(path, fs::perms(0644), fs::perm_options::replace);
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "anna"));  // a bad line
+  dir.Write("users.conf", "anna = 9\n");
+  refusals.push_back(LookUpLevel(path, OwnerCheck{1001, 1000}, "anna"));  // another owner
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, std::nullopt));
+  refusals.push_back(LookUpLevel(path, OwnerCheck{0, 0}, "bert"));
+  for (const LevelLookup& r : refusals) {
+    EXPECT_NE(r.answer, LevelAnswer::kFound);
+    EXPECT_LE(r.line1.size(), 79u) << r.line1;
+    EXPECT_LE(r.line2.size(), 79u) << r.line2;
+  }
 }
 
 TEST(LevelTableTest, ATableOfAnotherOwnerIsRefused) {

@@ -125,7 +125,12 @@ void ScrvMain() {
     }
   }
   lib::ClearLine(lib::kPromptLine);
-  // ReturnKey still names the report program, so MENU's bar comes back on it.
+  // Started from the master menu (ReturnKey MENU's), it goes back there with its own code, the
+  // master menu's bar on it. Started by a report program, ReturnKey still names that program, so
+  // that the receivables menu's bar comes back on it.
+  if (CodeOfReturnKey(block.ReturnKey, block.NameSuffix) == "MENU") {
+    lib::HandOver("MENU", "Returning to master menu. Please wait ...");
+  }
   lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...",
                 lib::ReturnKeyRule::kKeep);
 }

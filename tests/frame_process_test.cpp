@@ -19,6 +19,7 @@
 #include "platform/host_path.h"
 #include "platform/program_start.h"
 #include "platform/shared_file.h"
+#include "platform/user_account.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -144,6 +145,11 @@ std::string ProgramsDirectory() {
 TEST(FrameExec, HandOverCarriesBlockAndScreenAndNoDescriptorSurvives) {
   testing_support::TempDir dir;
   dir.Write("site.conf", "drive.K = " + dir.path().string() + "\n");
+  const auto me = platform::RealLoginName();
+  ASSERT_TRUE(me.has_value());
+  dir.Write("users.conf", *me + " = 9\n");
+  std::filesystem::permissions(dir.File("users.conf"), std::filesystem::perms(0644));
+  std::filesystem::permissions(dir.File("site.conf"), std::filesystem::perms(0644));
   const std::string launcher = ProgramsDirectory() + "/SMPGO";
   ASSERT_EQ(access(launcher.c_str(), X_OK), 0) << launcher;
   const pid_t child = fork();

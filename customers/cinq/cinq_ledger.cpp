@@ -244,7 +244,7 @@ void ShowLedgerRange(Inquiry& q) {
   if (start_taken && end_taken && s.ledger_head > 0) {
     auto chain = posting::ReadLedgerChain(q.ledger, s.ledger_head, true);
     if (!chain.ok()) {
-      Refuse("The ledger chain is damaged (" + chain.error().detail + ").");
+      Refuse(lib::NoticeWithDetail("The ledger chain is damaged", chain.error().detail));
       return;
     }
     const std::optional<std::string> own =

@@ -114,7 +114,7 @@ void ListOrders(Inquiry& q, Display& d) {
   customers::OpenOrderLineFile(ivbody);
   auto orders = customers::ReadCustomerOrders(ivtop, q.shown.order_head);
   if (!orders.ok()) {
-    Refuse("The order file is damaged (" + orders.error().detail + ").");
+    Refuse(lib::NoticeWithDetail("The order file is damaged", orders.error().detail));
     d.left = true;
     return;
   }
@@ -124,7 +124,7 @@ void ListOrders(Inquiry& q, Display& d) {
     if (!o.IsUnprocessed() || !InRange(q, o.ShipDate())) continue;
     auto lines = customers::ReadOrderLines(ivbody, o.FirstLine());
     if (!lines.ok()) {
-      Refuse("The order line file is damaged (" + lines.error().detail + ").");
+      Refuse(lib::NoticeWithDetail("The order line file is damaged", lines.error().detail));
       d.left = true;
       return;
     }
@@ -140,7 +140,7 @@ void ListHistory(Inquiry& q, Display& d) {
   customers::OpenInvoiceHistoryFile(inbket);
   auto history = customers::ReadCustomerHistory(inbket, q.shown.history_head);
   if (!history.ok()) {
-    Refuse("The sales history file is damaged (" + history.error().detail + ").");
+    Refuse(lib::NoticeWithDetail("The sales history file is damaged", history.error().detail));
     d.left = true;
     return;
   }

@@ -359,7 +359,10 @@ TEST_F(CinqTest, ACustomerWithNothingOffersNoOptionsAndTheNextCodeKeyWalks) {
   for (int row = 12; row <= 20; ++row) {
     EXPECT_EQ(RowOf(*bare, row).find("Do you wish to"), std::string::npos);
   }
-  ASSERT_NE(Picture(3, "Acme Warehouse"), nullptr);
+  EXPECT_EQ(Cut(*bare, 15, 37, 8), "(U.S. $)");  // a blank currency is U.S. funds
+  const ScreenState* warehouse = Picture(3, "Acme Warehouse");
+  ASSERT_NE(warehouse, nullptr);
+  EXPECT_EQ(Cut(*warehouse, 15, 37, 8), "(Cdn $) ");
   EXPECT_TRUE(KeysUsedUp());
 }
 
@@ -550,6 +553,7 @@ TEST_F(CinqTest, ADamagedLedgerChainIsReportedAndOffersNoLedger) {
   const ScreenState* s = Picture(24, "The ledger chain is damaged");
   ASSERT_NE(s, nullptr);
   EXPECT_NE((RowOf(*s, 24) + RowOf(*s, 25)).find("record 60"), std::string::npos);
+  EXPECT_LE(RowOf(*s, 24).size(), 79u) << RowOf(*s, 24);
   for (int row = 12; row <= 20; ++row) EXPECT_EQ(Picture(row, "Display A/R ledger"), nullptr);
   EXPECT_EQ(Target(), "MENU");
   EXPECT_TRUE(KeysUsedUp());

@@ -54,9 +54,9 @@ CustomerRecord SpecialCustomer(const Maintenance& m, std::string_view code, std:
 }
 
 lib::RecordView IndexHeader(int count) {
-  lib::RecordView header(std::string(customers::kCustomerIndexRecordLength, ' '));
-  header.SetInt16(1, static_cast<int16_t>(count));
-  return header;
+  customers::CustomerIndexHeader header;
+  header.SetEntryCount(static_cast<int16_t>(count));
+  return header.Record();
 }
 
 void RefreshIndexView(Maintenance& m) {
@@ -103,11 +103,6 @@ void ShowCode(int16_t column, const std::string& code) {
   console.Locate(1, column);
   console.Print(lib::PadRight(code, kKeyWidth));
   console.Colour(b.ColourText, b.ColourBackground);
-}
-
-std::string Trimmed(std::string code) {
-  code.erase(code.find_last_not_of(' ') + 1);
-  return code;
 }
 
 // The "add it" question, after the shared check of reserved codes.
@@ -161,7 +156,7 @@ bool OneCustomer(Maintenance& m) {
     OfferAddition(m, "Bill to code not on file, do you wish to add it");
     if (m.add_answer == "Y") ShowCode(m.ship_to_column, m.current_ship_to);
   } else if (!m.record.IsBillTo()) {
-    lib::PressSpaceMessage("'" + Trimmed(bill.code) + "' is not a bill to code.", lib::kPromptLine,
+    lib::PressSpaceMessage("'" + bill.code + "' is not a bill to code.", lib::kPromptLine,
                            0);
     m.current_bill_to = m.record.IsDeleted() ? bill.code : m.record.BillToCode();
     ShowCode(m.bill_to_column, m.current_bill_to);
@@ -289,7 +284,7 @@ void DrawCustomerForm(Maintenance& m) {
   console.Locate(1, 1);
   const std::vector<std::string> heads = {"Bill to       ", "Ship to       ", "Update Customer"};
   std::vector<int16_t> columns;
-  lib::DrawHalfGrid(2, kValueColumn - 3, 3, heads, kLastFormField - kFirstFormField + 1,
+  lib::DrawHalfGrid(kFormTopRow, kFormLabelWidth, 3, heads, kLastFormField - kFirstFormField + 1,
                     FormLabels(), columns);
   m.bill_to_column = columns[0];
   m.ship_to_column = columns[1];
@@ -311,9 +306,7 @@ void CmntMain() {
   LoadCodeTables(m);
   OpenCustomerFiles(m);
   if (m.index_count == 0 && m.overflow_count == 0 && FirstRun(m) == FirstRunResult::kIndexLost) {
-    lib::ShowFileDamage({std::string(customers::kCustomerIndexFileName),
-                         "it is empty but customers are on file",
-                         std::string(customers::kRebuildIndexAdvice)});
+    lib::ShowFileDamage(customers::IndexLostDamage());
   }
   RefreshIndexView(m);
   DrawCustomerForm(m);

@@ -43,6 +43,11 @@ inline constexpr int16_t kValueColumn = 42;
 inline constexpr int16_t kDescriptionColumn = 47;
 inline constexpr int16_t kFaxColumn = 61;
 inline constexpr int16_t kFaxRow = 8;
+// The form's frame: its top edge on row 2, a row per form field, the bottom edge on row 23, where
+// a split hint also stands.
+inline constexpr int16_t kFormTopRow = 2;
+inline constexpr int16_t kFormLabelWidth = kValueColumn - 3;
+inline constexpr int16_t kFormBottomRow = kFormTopRow + 1 + (kLastFormField - kFirstFormField + 1);
 
 // The work copy: one text per field 1..36 of CustomerRecord (element 0 unused), each in its
 // stored form: the bytes of a numeric field, the text of a text field (telephone and fax without

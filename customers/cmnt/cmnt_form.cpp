@@ -13,6 +13,7 @@
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
 #include "lib/sppick.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace cmnt {
@@ -495,6 +496,7 @@ bool EditCustomerFields(Maintenance& m) {
       if (!d.hint.empty()) {
         lib::ClearLine(23);
         lib::ClearLine(24);
+        lib::DrawHalfGridBottom(kFormBottomRow, kFormLabelWidth);
       }
       if (!exit_key.empty()) {
         if (exit_key == b.KeyUp) {

@@ -68,6 +68,17 @@ TEST_F(FormTest, ANewBillToStartsWithTheDefaults) {
   EXPECT_EQ(Value(20), "Prepaid & charged");
 }
 
+TEST_F(FormTest, TheBottomEdgeOfTheFormOutlivesTheHints) {
+  const std::string edge = Row(kFormBottomRow);
+  ASSERT_NE(edge.find_first_not_of(' '), std::string::npos);
+  // Down to the sales representative (past the fax field), whose hint is shown and cleared.
+  std::vector<std::string> keys(9, k::kDown);
+  keys.insert(keys.end(), {k::kEnd, k::kDown, "y"});
+  Script(keys);
+  EditCustomerFields(m_);
+  EXPECT_EQ(Row(kFormBottomRow), edge);
+}
+
 TEST_F(FormTest, ANewShipToStartsWithItsBillTosValuesAndABlankName) {
   m_.current_ship_to = "ACME01";
   for (int n = 9; n <= 22; ++n) m_.bill_to_defaults[static_cast<size_t>(n)] = "";

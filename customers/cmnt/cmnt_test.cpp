@@ -235,6 +235,36 @@ TEST_F(CmntTest, AbandonedAdditionKeepsTheRecordAndMarksItsEntry) {
             IndexBytes(4, {{"CASH  ", 2}, {"HOUSE ", 3}, {"*@*@*@", 4}, {"NEW2  ", 5}}));
 }
 
+TEST_F(CmntTest, AHangUpInTheFormOfANewCustomerAbandonsTheAddition) {
+  const std::vector<std::string> keys =
+      std::vector<std::string>{" "} + Typed("NEW1") + std::vector<std::string>{"y"} + Typed("Nob");
+  HookedKeyboard& script = Script(keys);
+  // The terminal hangs up while the name is typed: the key read ends the program.
+  script.hooks[keys.size() - 1] = [] {
+    throw platform::ProgramEnded{
+        platform::MakeError(platform::DosCode::kDeviceIoError, "the terminal hung up")};
+  };
+  try {
+    RunCmnt();
+  } catch (...) {
+  }
+  EXPECT_EQ(CustomerHeader().CustomerCount(), 2);
+  EXPECT_EQ(ReadFile("AROVER"), IndexBytes(3, {{"CASH  ", 2}, {"HOUSE ", 3}, {"*@*@*@", 4}}));
+}
+
+TEST_F(CmntTest, AnAdditionToAnEmptiedOverflowWritesItsHeaderBlank) {
+  f::CustomerFileBuilder file;
+  file.Add(f::BillTo("CASH  "));
+  file.Add(f::BillTo("HOUSE "));
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", f::CustomerIndexBuilder().Entry("CASH  ", 2).Entry("HOUSE ", 3).Bytes());
+  WriteFile("AROVER", "");  // as the merge leaves it
+  Script(Typed("NEW1") + std::vector<std::string>{"y"} +
+         Typed("Somebody", {k::kEnd, k::kDown, "y", k::kF10}));
+  RunCmnt();
+  EXPECT_EQ(ReadFile("AROVER"), IndexBytes(1, {{"NEW1  ", 4}}));
+}
+
 TEST_F(CmntTest, ReservedCodesAreRefusedBeforeTheAddQuestion) {
   HookedKeyboard& keys =
       Script(std::vector<std::string>{" "} + Typed("?A") + std::vector<std::string>{" ", k::kF10});
@@ -309,7 +339,7 @@ TEST_F(DeletionTest, DeletionsMarkTheIndexEntryAndTheRecordAndTheMergeDropsThem)
                                 std::vector<std::string>{"y", " "} + Delete("HIS") +
                                 std::vector<std::string>{" ", "n", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("Customer 'B2' has been deleted."));
+  EXPECT_TRUE(keys.Saw("Customer 'B2    ' has been deleted."));
   EXPECT_TRUE(keys.Saw("Historical data will be lost."));
   EXPECT_TRUE(Customer(4).IsDeleted());
   EXPECT_TRUE(Customer(9).IsDeleted());
@@ -324,7 +354,7 @@ TEST_F(DeletionTest, DeletionsMarkTheIndexEntryAndTheRecordAndTheMergeDropsThem)
 TEST_F(DeletionTest, AShipToTypedAtTheBillToPromptGoesToItsBillTo) {
   HookedKeyboard& keys = Script(Typed("S1") + std::vector<std::string>{" ", "3", k::kF10});
   RunCmnt();
-  EXPECT_TRUE(keys.Saw("'S1' is not a bill to code."));
+  EXPECT_TRUE(keys.Saw("'S1    ' is not a bill to code."));
   EXPECT_EQ(keys.Used(), 6u);
 }
 

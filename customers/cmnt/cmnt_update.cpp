@@ -14,6 +14,10 @@
 //  (5) Everything an update decides on (the code free, the counts in range, the refusals) is
 //      checked inside its locks before its first write; a question to the user comes between two
 //      lockings, never inside one.
+//  (6) Each update is one journal update (lib/update.h), all its writes or none: the allocation
+//      (record, counts, overflow entry), the confirmation (record, chain link, customer count),
+//      the abandonment, the change and the deletion (index mark, record, count). The journal
+//      begins after the checks of (5) and commits before the locks go.
 // Locks are taken in the order ARINDEX, AROVER, ARCUSTS, IVTOP and let go in reverse.
 #include <cassert>
 
@@ -25,6 +29,7 @@
 #include "lib/counted_file.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/update.h"
 #include "platform/console.h"
 #include "platform/recovery.h"
 
@@ -44,11 +49,6 @@ T Checked(platform::Result<T> result) {
 }
 void Checked(platform::Status status) {
   platform::Recover([&]() -> platform::Status { return status; });
-}
-
-std::string Trimmed(std::string code) {
-  code.erase(code.find_last_not_of(' ') + 1);
-  return code;
 }
 
 // The code's entry searched in both index files under the locks the caller holds.
@@ -160,7 +160,7 @@ void UnlockAfterDeletion(Maintenance& m) {
 }
 
 void NoLongerOnFile(const std::string& code) {
-  lib::PressSpaceMessage("'" + Trimmed(code) + "' is no longer on file.", lib::kPromptLine,
+  lib::PressSpaceMessage("'" + code + "' is no longer on file.", lib::kPromptLine,
                          lib::Common().ColourMessage);
 }
 
@@ -214,12 +214,17 @@ Allocation AllocateCustomer(Maintenance& m) {
   const int new_record = record_count + 2;
   CustomerRecord record(lib::RecordView(std::string(customers::kCustomerRecordLength, ' ')));
   RestoreCustomerFields(m, record);
+  lib::Update update({&m.overflow, &m.customers});  // see (6)
   m.customers.Write(new_record, record.Record());  // see (1), (2)
   Checked(customers::RewriteCustomerCounts(m.customers, record_count + 1,
                                            header.CustomerCount()));  // see (1)
   const CustomerIndexEntry entry(m.current_ship_to, static_cast<int16_t>(new_record));
+  // An overflow emptied by a merge or by housekeeping has no header: it is written anew, blank
+  // past its count, before the entry that would leave a hole of NUL bytes in its place.
+  if (m.overflow.RecordCount() == 0) m.overflow.Write(1, customers::CustomerIndexHeader().Record());
   m.overflow.Write(lib::DataRecordNumber(e.overflow_count + 1), entry.Record());  // see (1), (2)
   Checked(lib::WriteRecordCount(m.overflow, e.overflow_count + 1));               // see (1)
+  update.Commit();
   UnlockAll(m);
   m.overflow_count = e.overflow_count + 1;
   m.index_count = e.index_count;
@@ -235,6 +240,7 @@ void ConfirmNewCustomer(Maintenance& m) {
   CustomerRecord record = Checked(customers::ReadCustomer(m.customers, m.ship_to_record));
   SetNewCustomerSystemFields(m, false);  // the edited fax stays
   RestoreCustomerFields(m, record);
+  lib::Update update;
   if (m.current_ship_to != m.current_bill_to) {
     CustomerRecord bill_to = Checked(customers::ReadCustomer(m.customers, m.bill_to_record));
     const int after =
@@ -242,6 +248,7 @@ void ConfirmNewCustomer(Maintenance& m) {
     CustomerRecord predecessor =
         after > 0 ? Checked(customers::ReadCustomer(m.customers, after)) : bill_to;
     const int predecessor_record = after > 0 ? after : m.bill_to_record;
+    update.Attach(m.customers);  // see (6): the chain read and checked, nothing written yet
     int next = predecessor.NextShipTo();
     if (next == m.ship_to_record) next = 0;
     record.SetNextShipTo(static_cast<int16_t>(next));
@@ -250,11 +257,13 @@ void ConfirmNewCustomer(Maintenance& m) {
         static_cast<int16_t>(predecessor_record == m.ship_to_record ? 0 : m.ship_to_record));
     Checked(customers::WriteCustomer(m.customers, predecessor_record, predecessor));  // see (3)
   } else {
+    update.Attach(m.customers);  // see (6)
     Checked(customers::WriteCustomer(m.customers, m.ship_to_record, record));
   }
   const CustomerFileHeader now = customers::ReadCustomerFileHeader(m.customers);
   Checked(customers::RewriteCustomerCounts(m.customers, now.RecordCount(),
                                            now.CustomerCount() + 1));  // see (4)
+  update.Commit();
   (void)header;
   lib::ReopenAfterWrite(m.customers);
   lib::ReopenAfterWrite(m.overflow);
@@ -266,6 +275,7 @@ void AbandonNewCustomer(Maintenance& m) {
   // Another station's merge may have moved the entry into ARINDEX while the user edited.
   const EntryFound e = SearchUnderLocks(m, m.current_ship_to);
   if (e.found() && e.record_number == m.ship_to_record) {
+    lib::Update update({&m.index, &m.overflow});  // see (6)
     if (e.in_overflow) {
       CustomerIndexEntry entry(m.overflow.Read(e.position));
       entry.MarkDeletedInOverflow();
@@ -275,11 +285,28 @@ void AbandonNewCustomer(Maintenance& m) {
       entry.MarkDeletedInIndex();
       m.index.Write(e.position, entry.Record());
     }
+    update.Commit();
   }
   lib::ReopenAfterWrite(m.overflow);
   lib::ReopenAfterWrite(m.index);
   lib::MarkOverflowElementsDeleted(kKeyWidth, m.current_ship_to, m.overflow_list);
 }
+
+namespace {
+
+// The form of a new customer. A way out of it other than its keys (a hang-up, an end signal, a
+// fatal error) abandons the addition too, so that no live entry is left for a record that was
+// never confirmed.
+bool EditedOrAbandoned(Maintenance& m) {
+  try {
+    return EditCustomerFields(m);
+  } catch (...) {
+    AbandonNewCustomer(m);
+    throw;
+  }
+}
+
+}  // namespace
 
 void AddCustomer(Maintenance& m) {
   const Allocation allocation = AllocateCustomer(m);
@@ -289,7 +316,7 @@ void AddCustomer(Maintenance& m) {
     lib::PressSpaceMessage(
         std::string(allocation == Allocation::kAlreadyOnFile ? kAlreadyOnFileText : kFileFullText),
         lib::kPromptLine, lib::Common().ColourMessage);
-  } else if (EditCustomerFields(m)) {
+  } else if (EditedOrAbandoned(m)) {
     AbandonNewCustomer(m);
   } else {
     ConfirmNewCustomer(m);
@@ -321,7 +348,9 @@ void UpdateCustomer(Maintenance& m) {
   for (int n = 24; n <= 32; ++n) m.work[static_cast<size_t>(n)] = now[static_cast<size_t>(n)];
   for (int n = 34; n <= 36; ++n) m.work[static_cast<size_t>(n)] = now[static_cast<size_t>(n)];
   RestoreCustomerFields(m, record);
+  lib::Update update({&m.customers});  // see (6)
   Checked(customers::WriteCustomer(m.customers, e.record_number, record));
+  update.Commit();
   UnlockAll(m);
 }
 
@@ -362,6 +391,7 @@ void DeleteCustomer(Maintenance& m) {
     }
     return;
   }
+  lib::Update update({&m.index, &m.overflow, &m.customers});  // see (6)
   if (again.entry.in_index) {
     CustomerIndexEntry entry(m.index.Read(again.entry.position));
     entry.MarkDeletedInIndex();
@@ -370,7 +400,6 @@ void DeleteCustomer(Maintenance& m) {
     CustomerIndexEntry entry(m.overflow.Read(again.entry.position));
     entry.MarkDeletedInOverflow();
     m.overflow.Write(again.entry.position, entry.Record());
-    lib::MarkOverflowElementsDeleted(kKeyWidth, m.current_ship_to, m.overflow_list);
   }
   CustomerRecord record = again.record;
   record.MarkDeleted();
@@ -378,8 +407,12 @@ void DeleteCustomer(Maintenance& m) {
   const CustomerFileHeader header = customers::ReadCustomerFileHeader(m.customers);
   Checked(customers::RewriteCustomerCounts(m.customers, header.RecordCount(),
                                            std::max(0, header.CustomerCount() - 1)));  // see (4)
+  update.Commit();
+  if (again.entry.in_overflow) {
+    lib::MarkOverflowElementsDeleted(kKeyWidth, m.current_ship_to, m.overflow_list);
+  }
   UnlockAfterDeletion(m);
-  lib::PressSpaceMessage("Customer '" + Trimmed(m.current_ship_to) + "' has been deleted.",
+  lib::PressSpaceMessage("Customer '" + m.current_ship_to + "' has been deleted.",
                          lib::kPromptLine, 0);
   lib::ClearLine(lib::kPromptLine);
 }

@@ -57,7 +57,7 @@ class Report {
       console.Locate(lib::kPromptLine, l_.entry_column);
       console.Print(text);
       line_ = static_cast<int16_t>(line_ + each(i));
-      if (line_ > b.LinesPerPage - 6 && i < entries) Heading();
+      if (line_ > b.LinesPerPage - 6) Heading();  // after the last entry too
     }
     lib::TopOfForm(page_, line_);
     start = 0;

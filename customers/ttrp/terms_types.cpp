@@ -89,8 +89,7 @@ bool ConfirmRenumbering(const EditedTable& table) {
   if (!RowNumbersChange(kept)) return true;
   platform::TheConsole().Bell();
   lib::PressSpaceMessage(
-      "Customers keep their row numbers: rows after an inserted or deleted "
-      "row now name other rows.",
+      "Customers keep their row numbers, so rows after the change now name other rows.",
       lib::kConfirmLine, lib::Common().ColourMessage);
   std::string answer;
   int16_t column = 0;

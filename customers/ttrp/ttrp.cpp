@@ -82,7 +82,7 @@ void AskSalesrepReport() {
   PrintSalesrepReport();
 }
 
-[[noreturn]] void Leave() {
+[[noreturn]] void Leave(bool master_menu = false) {
   ProgramState& state = State();
   lib::CommonBlock& b = lib::Common();
   platform::TheConsole().Locate(lib::kPromptLine, 1);
@@ -97,6 +97,9 @@ void AskSalesrepReport() {
   } else if (FromTlbk()) {
     target = "TLBK";
     message = "Returning to point of sale utilities menu";
+  } else if (master_menu) {
+    b.CallingModule = "TOPBOARD";  // asks MENU for the suite's master menu
+    message = "Loading master menu";
   }
   lib::HandOver(target, message + ". Please wait ...");
 }
@@ -140,7 +143,7 @@ void TtrpMain() {
       std::string key;
       lib::MenuWindow(count, title, entries, key, choice);
       if (key == b.KeyEscape) choice = "4";
-      if (choice == "M") choice = "4";
+      if (choice == "M") Leave(true);
     }
     if (choice == "1") {
       EditTerms();

@@ -189,6 +189,15 @@ TEST_F(TtrpTest, ANewTermsRowIsSavedAsItsBytesAndTheMenuLeavesForMenu) {
                                       "wait ..."));
 }
 
+TEST_F(TtrpTest, MInTheMenuAsksForTheMasterMenu) {
+  Keys({"m"});
+  Run();
+  EXPECT_EQ(Target(), "MENU");
+  EXPECT_EQ(Handed().CallingModule, "TOPBOARD");
+  EXPECT_EQ(Handed().ReturnKey, "TTRP");
+  EXPECT_EQ(Row(24), lib::CentredText("Loading master menu. Please wait ..."));
+}
+
 TEST_F(TtrpTest, UpOnLineTwoOfPageTwoShowsRowSeventeenOnPageOneAndRowsBeyondAreKept) {
   const std::string before = TermsFile(NumberedTerms(20));
   Write("ARTERM", before);
@@ -257,6 +266,15 @@ TEST_F(TtrpTest, InsertAndDeleteMoveTheRowsAndTheRenumberingIsAskedFirst) {
   Run();
   EXPECT_EQ(TermsDescriptions(), (std::vector<std::string>{"New", "Alpha", "Charlie"}));
   EXPECT_EQ(Target(), "MENU");
+}
+
+TEST_F(TtrpTest, TheRenumberingNoticeFitsItsRow) {
+  Write("ARTERM", TermsFile({fx::Terms("Alpha", 0, 0, 10, 0), fx::Terms("Bravo", 0, 0, 20, 0)}));
+  Type("1");
+  Keys({k::kF2, k::kF10, "y"});  // the keys run out while the notice waits
+  Run();
+  EXPECT_NE(Row(23).find("other rows."), std::string::npos) << Screen();
+  EXPECT_LE(Row(23).size(), 79u) << Screen();
 }
 
 TEST_F(TtrpTest, RefusingTheRenumberingGoesBackToTheEditor) {
@@ -655,6 +673,24 @@ TEST_F(TtrpTest, TheTermsListingToTheScreenThenScrv) {
   Run();
   EXPECT_EQ(Target(), "SCRV");
   Compare("terms.rep");
+}
+
+// After every entry that fills a page, the last one included, the next page's heading follows.
+TEST_F(TtrpTest, AFullPageIsFollowedByTheNextHeadingEvenAfterTheLastEntry) {
+  block_.LinesPerPage = 10;  // the heading's 6 lines and one entry of 2 fill a page
+  Write("ARTERM",
+        TermsFile({fx::Terms("Net 30 Days", 2, 10, 30, 0), fx::Terms("Due 15th", 0, 0, 0, 15)}));
+  Type("1");
+  Keys({k::kF10, "y", "y", " "});
+  Run();
+  const std::string& printed = capture_->bytes;
+  size_t pages = 0;
+  for (size_t at = printed.find("Customer Terms"); at != std::string::npos;
+       at = printed.find("Customer Terms", at + 1)) {
+    ++pages;
+  }
+  EXPECT_EQ(pages, 3u) << printed;
+  EXPECT_NE(printed.find("Page   3"), std::string::npos) << printed;
 }
 
 TEST_F(TtrpTest, TheTypesListingToTheScreenWithNoPrinterChosenYet) {

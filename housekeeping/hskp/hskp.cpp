@@ -50,7 +50,7 @@ void ReadParameters(HskpState& s) {
       const lib::FiscalYearRecord& year = params.years[static_cast<size_t>(y)];
       if (!year.IsSetUp()) continue;  // the block's copy stays as it came in
       *copies[y] = year.Bytes();
-      s.year_labels[static_cast<size_t>(y)] = "19" + year.YearCode();
+      s.year_labels[static_cast<size_t>(y)] = lib::YearOfCode(year.YearCode());
     }
     lib::LoadDivisionList(params, b);
   }
@@ -82,6 +82,7 @@ void CreateWorkFiles(HskpState& s) {
 [[noreturn]] void Leave(const std::string& next, const std::string& message) {
   HskpState& s = State();
   s.next_program = next;
+  lib::ShowProgramInFileInUse(next);
   lib::ClearLine(lib::kPromptLine);
   CreateWorkFiles(s);
   s.hskp1.Close();
@@ -142,6 +143,7 @@ void HskpMain() {
   HskpState& s = State();
   lib::CommonBlock& b = lib::Common();
   s.next_program.clear();
+  lib::ShowProgramInFileInUse("");
   s.tax_label =
       (b.CountryCode == "B" || b.CountryCode == "C") ? "General Sales tax" : "City sales tax ";
   s.stamp = RunStamp();

@@ -26,7 +26,7 @@ namespace hskp {
 
 struct HskpState {
   std::string tax_label;
-  std::array<std::string, 3> year_labels;  // "19" + year code, or "" when not set up
+  std::array<std::string, 3> year_labels;  // the year in its century, or "" when not set up
   std::array<lib::FiscalYearRecord, 3> years;
   std::vector<std::string> divisions;  // distinct division code (2) + name (29)
   housekeeping::MasterFiles files;

@@ -129,6 +129,14 @@ TEST_F(HskpTest, TheFiscalYearsAndDivisionsAreCopiedIntoTheBlock) {
   EXPECT_EQ(Target(), "MENU");
 }
 
+TEST_F(HskpTest, TheZeroQuestionsNameTheFiscalYearsInTheirCentury) {
+  Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(24, 1).Bytes());
+  Keys({"3"});
+  Run();  // the keys run out at the first question
+  EXPECT_NE(Screen().find("Reset 2024 customer sale amounts?"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("Reset 2026 customer sale amounts?"), std::string::npos);
+}
+
 TEST_F(HskpTest, CallingModuleOneRemovesPaidInvoicesOnlyAndGoesToMenu) {
   block_.CallingModule = "1";
   cfx::CustomerFileBuilder file;

@@ -178,7 +178,7 @@ void TxrtMain() {
                                 : "Change " + tax_label + " rate from " + a.old_rate + "%");
       }
     } else {
-      a.new_rate = AskRate(9, columns[6], "Enter original rate, or '0' for all rates.", key);
+      a.new_rate = AskRate(9, columns[6], "Enter the new rate.", key);
       if (key.empty()) ShowAnswer(9, "Change " + tax_label + " rate to   " + a.new_rate + "%");
     }
     if (key == b.KeyEscape && !key.empty()) Leave();

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/report_harness.h"
 #include "tests/support/screen_fixture.h"
 
 namespace txrt {
@@ -111,6 +112,19 @@ TEST_F(TxrtTest, AnOldRateAndARangeLimitTheChange) {
   EXPECT_FLOAT_EQ(RateOf(2), 9.0f);
   EXPECT_FLOAT_EQ(RateOf(3), 6.0f);  // rate 6 is not the old rate
   EXPECT_FLOAT_EQ(RateOf(5), 7.0f);  // beyond the last bill-to
+}
+
+TEST_F(TxrtTest, TheNewRateQuestionHintsAtTheNewRate) {
+  Customers();
+  auto keyboard = std::make_unique<testing_support::ReportKeyboard>(
+      testing_support::KeyList{"\r", "\r", "\r", k::kF10});
+  testing_support::ReportKeyboard& keys = *keyboard;
+  platform::InstallKeyboard(std::move(keyboard));
+  Run();
+  ASSERT_TRUE(keys.UsedUp());
+  const std::string hint = keys.RowOf(keys.screens.back(), 24);
+  EXPECT_NE(hint.find("Enter the new rate."), std::string::npos) << hint;
+  EXPECT_EQ(hint.find("original"), std::string::npos) << hint;
 }
 
 TEST_F(TxrtTest, AnEmptyCustomerFileSaysSoAndGoesBack) {

@@ -180,7 +180,7 @@ std::vector<std::string> NameBlock(const Listing& run, const CustomerRecord& c) 
     if (!Trim(a).empty()) block.push_back(a);
   }
   if (!Trim(c.PostalCode()).empty() || !Trim(c.Telephone()).empty()) {
-    block.push_back(c.PostalCode() + "  " + Trim(c.Telephone()));
+    block.push_back(c.PostalCode() + "  " + Trim(c.StoredTelephone()));
   }
   const std::string contact = Trim(run.pellor ? c.ShipVia() : c.Contact());
   std::string fax = c.Fax();
@@ -195,9 +195,11 @@ std::vector<std::string> NameBlock(const Listing& run, const CustomerRecord& c) 
   return block;
 }
 
+// The whole field decides: an exemption number may start with E or I.
 std::string TaxText(const std::string& status, bool second) {
-  if (!status.empty() && status[0] == 'E') return "Extra";
-  if (second && !status.empty() && status[0] == 'I') return "Included";
+  const std::string code = Trim(status);
+  if (code == "E") return "Extra";
+  if (second && code == "I") return "Included";
   return status;
 }
 

@@ -90,6 +90,22 @@ TEST_F(ClstTest, DetailedByBillToListsEachBillToFollowedByItsShipTos) {
   EXPECT_EQ(HandedBlock().ReturnKey, "CLST");
 }
 
+TEST_F(ClstTest, ExemptionNumbersStartingWithEOrIArePrintedAsTheyStand) {
+  beta_.SetTaxStatus1("EX93423");
+  beta_.SetTaxStatus2("IN-77");
+  Write();
+  Script(AllCustomers() + std::vector<std::string>{"N", "N", "D", "B", "Y", " "});
+  RunClst();
+  const std::string out = Printed();
+  const size_t beta = out.find("[BETA  ]");
+  ASSERT_NE(beta, std::string::npos);
+  const std::string block = out.substr(beta, out.find("\r\n\r\n", beta) - beta);
+  EXPECT_NE(block.find("EX93423"), std::string::npos) << block;
+  EXPECT_NE(block.find("IN-77"), std::string::npos) << block;
+  EXPECT_EQ(block.find("Extra"), std::string::npos) << block;
+  EXPECT_EQ(block.find("Included"), std::string::npos) << block;
+}
+
 TEST_F(ClstTest, SummarizedByShipToLaysOutTheChosenFields) {
   // Name, address line 1 and phone in 80 columns: total 76, spare 6, two gaps of 3.
   std::vector<std::string> fields = {kEnter, "Y", "Y", kEnter, kEnter, kEnter, "Y"};

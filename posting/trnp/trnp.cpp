@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "customers/customer_file.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/print_mask.h"
 #include "lib/spframe.h"
@@ -248,7 +249,7 @@ void DrawHeader() {
                     FrameChar(c.Frame1TopRight, '+');
   Trnp::Put(1, 1, top, c.ColourFrame);
   std::string data(1, v1);
-  data += " Ship to:          Bill to:";
+  data += " Ship to:         Bill to:";
   data.resize(78, ' ');
   data += v1;
   Trnp::Put(2, 1, data, c.ColourFrame);
@@ -333,6 +334,10 @@ void Trnp::StartUp() {
   overflow_list.clear();
   if (overflow_count > 0) {
     overflow_count = lib::LoadOverflowIndex(6, 0, overflow, overflow_count, overflow_list);
+  }
+  // Customers that cannot be found through a damaged index are said to be so, not beeped at.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
   }
   platform::TheConsole().Colour(c.ColourText, c.ColourBackground);
   platform::TheConsole().Cls();

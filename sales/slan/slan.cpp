@@ -17,6 +17,7 @@
 #include "lib/spwindow.h"
 #include "platform/console.h"
 #include "platform/recovery.h"
+#include "report_kit/question_screen.h"
 
 namespace slan {
 
@@ -43,10 +44,10 @@ const std::vector<std::string> kLabels = {"Please specify report type",
                                           "Please specify if subtotals on bill to code"};
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-void Refuse(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-}
+using report_kit::Hint;
+using report_kit::IsLeave;
+using report_kit::Refuse;
+using report_kit::ShowInFrame;
 
 struct Screen {
   explicit Screen(Run& r) : run(r) {}
@@ -57,20 +58,7 @@ struct Screen {
 
 int16_t RowOf(int q) { return kQuestionRow[q - 1]; }
 
-void ShowInFrame(int16_t row, const std::string& text) {
-  auto& console = platform::TheConsole();
-  console.Colour(lib::Common().ColourScreen);
-  console.Locate(row, 5);
-  console.Print(lib::PadRight(text, 70));
-  console.Colour(lib::Common().ColourText);
-}
-
-void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
-
-void Confirm(int q, const std::string& text) {
-  ShowInFrame(RowOf(q), text);
-  lib::ClearLine(lib::kPromptLine);
-}
+void Confirm(int q, const std::string& text) { report_kit::Confirm(RowOf(q), text); }
 
 std::string LabelOf(const Screen& s, int q) {
   if (q == 10) {
@@ -89,21 +77,10 @@ std::string LabelOf(const Screen& s, int q) {
 void ShowAsked(const Screen& s, int q) { ShowInFrame(RowOf(q), LabelOf(s, q) + "?"); }
 
 int16_t AnswerColumn(const Screen& s, int q) {
-  const auto i = static_cast<size_t>(RowOf(q) - 3);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+  return report_kit::AnswerColumn(s.answer_columns, static_cast<size_t>(RowOf(q) - 3));
 }
 
-std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
-                  std::string& value) {
-  int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
-          exit_keys = 1, width = length;
-  std::string key;
-  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
-                  value);
-  return key;
-}
-
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+using report_kit::Field;
 
 std::string AskReportKind(Screen& s) {
   Selection& sel = s.run.selection;
@@ -160,27 +137,6 @@ std::string AskReportDate(Screen& s) {
   }
 }
 
-bool IsBillToRecord(Run& run, int record_number) {
-  const int on_file = customers::CustomerRecordsOnFile(run.customers);
-  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const customers::CustomerRecord c = platform::Recover(
-      [&] { return customers::ReadCustomer(run.customers, record_number, on_file); });
-  return c.IsBillTo();
-}
-
-// The first (up) or last (down) bill-to in code order, not below `floor`; "" when none.
-std::string EndBillTo(Run& run, bool up, const std::string& floor) {
-  const lib::CodeField field = CustomerCodeField(run);
-  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-  for (;;) {
-    const lib::NextKey key = lib::WalkStep(field, up, at);
-    if (!key.from_main && !key.from_list) return "";
-    const std::string code = customers::PadCustomerCode(key.key);
-    if (!up && code < floor) return "";
-    if (IsBillToRecord(run, key.record_number)) return code;
-  }
-}
-
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 3;
@@ -188,7 +144,7 @@ std::string AskBillTo(Screen& s, int q) {
     ShowAsked(s, q);
     Hint(std::string("Clear any entry, press <enter> ") +
          (first ? "for the first bill to code." : "for the last bill to code."));
-    lib::CodeField field = CustomerCodeField(s.run);
+    lib::CodeField field = s.run.CodeField(kProgramCode);
     field.field_row = RowOf(q);
     field.field_column = AnswerColumn(s, q);
     field.name_row = 0;
@@ -202,12 +158,12 @@ std::string AskBillTo(Screen& s, int q) {
     std::string code = customers::PadCustomerCode(choice.code);
     const bool typed = !lib::TrimRight(code).empty();
     if (!typed) {
-      code = EndBillTo(s.run, first, first ? std::string() : sel.first_bill_to);
+      code = s.run.EndBillTo(kProgramCode, first, first ? std::string() : sel.first_bill_to);
       if (code.empty()) {
         Refuse("There is no bill to customer on file.");
         continue;
       }
-    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+    } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
       Refuse("This is not a bill to customer.");
       continue;
@@ -241,54 +197,20 @@ std::string AskTerritory(Screen& s) {
   return key;
 }
 
-struct Picked {
-  std::string key;
-  std::string code;
-  std::string name;
-  bool asked = true;
-};
 // A table of one entry is taken without asking and passes the previous key on.
-Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t key_width,
-                     int16_t column, const std::string& current, const std::string& hint,
-                     const std::string& last_key) {
-  Picked p;
-  auto name_of = [&](const std::string& code) {
-    for (const std::string& entry : table) {
-      if (lib::TrimRight(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return lib::TrimRight(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
-      }
-    }
-    return std::string();
-  };
-  if (table.size() == 1) {
-    p.key = last_key;
-    p.asked = false;
-    p.code = lib::TrimRight(table[0].substr(0, static_cast<size_t>(key_width)));
-    p.name = name_of(p.code);
-    return p;
-  }
-  ShowAsked(s, q);
-  Hint(hint);
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = kPickRow, field_row = kPickRow, field_column = column,
-          description_column = static_cast<int16_t>(column + key_width + 1), padded = key_width,
-          width = key_width;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = current;
-  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                    padded, width, upper, digits, blank, found, position, key, code);
-  lib::ClearLine(kPickRow);
-  p.key = key;
-  p.code = lib::TrimRight(code);
-  p.name = p.code.empty() ? "" : name_of(p.code);
-  return p;
+report_kit::Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table,
+                                 int16_t key_width, int16_t column, const std::string& current,
+                                 const std::string& hint, const std::string& last_key) {
+  return report_kit::PickFromTable(table, key_width, {kPickRow, column, 0}, current, kProgramCode,
+                                   last_key, [&] {
+                                     ShowAsked(s, q);
+                                     Hint(hint);
+                                   });
 }
 
 std::string AskCustomerType(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
-  const Picked p =
+  const report_kit::Picked p =
       PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : lib::TrimRight(sel.type),
                     std::string("Clear any entry, press <enter> ") + "for all types.", last_key);
   if (IsLeave(p.key)) return p.key;
@@ -301,7 +223,7 @@ std::string AskCustomerType(Screen& s, const std::string& last_key) {
 
 std::string AskSalesrep(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
-  const Picked p = PickFromTable(
+  const report_kit::Picked p = PickFromTable(
       s, 7, s.salesreps, 3, 28, sel.salesrep == kAll ? "" : lib::TrimRight(sel.salesrep),
       std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
   if (IsLeave(p.key)) return p.key;
@@ -448,49 +370,18 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
 }
 
 bool AskQuestions(Screen& s) {
-  const lib::CommonBlock& b = lib::Common();
-  for (;;) {
-    int q = 1;
-    std::string key;
-    while (q <= kQuestions) {
-      key = Ask(s, q, key);
-      if (IsLeave(key)) {
-        s.run.leave = true;
-        return false;
-      }
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = kQuestions;
-      }
-    }
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [] { return kQuestions; }, nullptr});
 }
 
 void ReadTables(Screen& s) {
   Run& run = s.run;
-  lib::DataFile table;
-  customers::OpenCustomerTypeFile(table);
-  run.types = customers::LoadTypeTable(table);
-  table.Close();
-  customers::OpenSalesrepFile(table);
-  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
-  table.Close();
-  if (run.types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
-  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
-  for (const std::string& text : run.types.PickTexts()) s.types.push_back(lib::PadRight(text, 14));
-  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
-    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
-  }
+  const report_kit::TablesNeeded needed{.terms = false};
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables(needed);
+  report_kit::RequireCodeTables(tables, needed);
+  run.types = tables.types;
+  s.types = report_kit::TypePickList(run.types);
+  s.salesreps = report_kit::SalesrepPickList(tables.salesreps);
   const lib::ParameterFile params = lib::LoadParameterFile();
   lib::LoadDivisionCount(params, lib::Common());
   lib::LoadFiscalYears(params, lib::Common());
@@ -498,40 +389,15 @@ void ReadTables(Screen& s) {
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  run.Open();
   lib::TheReportChannel().OpenOnPort();
-  if (overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
-  }
 }
 
 }  // namespace
 
-[[noreturn]] void LeaveToMenu(const Run& run) {
-  lib::CommonBlock& b = lib::Common();
-  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  // A screen-report flag handed in by an earlier program has no report of this run behind it.
-  if (!run.leave && run.printed && b.ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
-  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
-}
-
-lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
-  return field;
-}
-
 void SlanMain() {
   lib::CommonBlock& b = lib::Common();
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   Screen s(run);
   ReadTables(s);
@@ -539,11 +405,10 @@ void SlanMain() {
   lib::DrawQuestionScreen("Customer Sales Analysis", 17, kLabels, s.answer_columns);
   if (run.customer_count == 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    run.leave = true;
-    LeaveToMenu(run);
+    report_kit::LeaveReport();
   }
   if (AskQuestions(s)) PrintSalesReport(run);
-  LeaveToMenu(run);
+  report_kit::LeaveReport();
 }
 
 }  // namespace slan

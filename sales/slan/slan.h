@@ -28,11 +28,12 @@
 #include "lib/spscroll.h"
 #include "lib/sysparam.h"
 #include "posting/sales_history.h"
+#include "report_kit/report_run.h"
 
 namespace slan {
 
 inline constexpr std::string_view kProgramCode = "SLAN";
-inline constexpr std::string_view kAll = "><";
+inline constexpr std::string_view kAll = report_kit::kAll;
 
 enum class ReportKind { kMargin = 1, kComparison = 2, kVolume = 3 };
 
@@ -56,16 +57,10 @@ struct Selection {
 };
 
 // Everything the run holds.
-struct Run {
-  lib::DataFile index, overflow, customers;
-  int index_count = 0;
-  lib::OverflowList overflow_list;
-  int customer_count = 0;
+struct Run : report_kit::CustomerFiles {
   customers::TypeTable types;
   std::array<lib::FiscalYearRecord, 3> years;
   Selection selection;
-  bool leave = false;
-  bool printed = false;  // the printer dialog was passed: a screen report is this run's own
 };
 
 // --- the customer tests (pure) ---
@@ -94,14 +89,8 @@ std::string FindLastSale(const customers::CustomerRecord& c, const Selection& s,
 // "#####.#" of part / base x 100, "   N.A." for a base of 0, ">100000" and " <10000" beyond.
 std::string PercentText(double part, double base);
 
-// The customer code field over the run's index pair.
-lib::CodeField CustomerCodeField(Run& run);
-
 // The report of the chosen kind, from the gathering to the totals (slan_report.cpp).
 void PrintSalesReport(Run& run);
-
-// The leaving message and the hand-over to SCRV (after a screen report) or MENU.
-[[noreturn]] void LeaveToMenu(const Run& run);
 
 void SlanMain();
 

@@ -35,7 +35,7 @@ const char* const kShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr int kM[12] = {0, 1, 8, 15, 47, 52, 61, 75, 89, 97, 111, 125};
 constexpr int kLastSaleColumn = 52;
 constexpr int kVolumeLastSaleColumn = 65;
-constexpr int kSortedCancelColumn = 52;
+constexpr int kCancelColumn = 52;
 
 lib::PrintOutput& Out() { return lib::PrintDestination(); }
 
@@ -418,7 +418,7 @@ void PrintTotals(Report& r) {
     const double margin = t.Margin();
     const std::string percent =
         t.sales == 0 ? ""
-                     : lib::FormatMask("#####.#", lib::RoundToPlaces(margin / t.sales * 100, 2));
+                     : lib::FormatMask("#####.#", margin / t.sales * 100);
     line.At(73, lib::FormatMask(kTotalMoney, t.sales));
     if (r.s.sort == 'M') {
       line.At(96, lib::FormatMask(kTotalMoney, margin)).At(111, percent);
@@ -473,7 +473,7 @@ void PrintSalesReport(Run& run) {
   // The gathering: every customer in code order; the entry test keeps the bill-to range, so a
   // ship-to is found whatever its own code.
   ReadingField();
-  lib::CodeField field = CustomerCodeField(run);
+  lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAtFirst(field);
   for (;;) {
     const lib::NextKey key = lib::WalkStep(field, true, at);
@@ -505,11 +505,7 @@ void PrintSalesReport(Run& run) {
   sort.FinishGathering();
 
   if (b.LinesPerPage <= 9) b.LinesPerPage = kDefaultPageLength;
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
-  lib::PrinterReady(mode, change, spare, row);
-  run.printed = true;
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  report_kit::BeginPrinting(lib::kConfirmLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   lib::ClearLine(lib::kConfirmLine);
   lib::ShowLineAt(lib::kConfirmLine, 26, "Printing deliver to [      ]");
@@ -518,11 +514,8 @@ void PrintSalesReport(Run& run) {
   sort.Merge(
       [&] {
         if (!lib::ReportCancelRequested()) return false;
-        if (s.sort == 'N') {
-          Out().PrintAt(kSortedCancelColumn - 5, lib::kReportCancelledLine);
-        } else {
-          Out().PrintAt(kSortedCancelColumn, "-Report Printing Cancelled-");
-        }
+        Out().PrintAt(kCancelColumn, s.sort == 'N' ? std::string(lib::kReportCancelledLine)
+                                                   : std::string("-Report Printing Cancelled-"));
         Out().PrintLine();
         ++r.line;
         r.cancelled = true;
@@ -530,10 +523,7 @@ void PrintSalesReport(Run& run) {
       },
       [&](const std::string& key) { PrintEntry(r, key); });
   PrintTotals(r);
-  int16_t page = r.page;
-  lib::TopOfForm(page, r.line);
-  if (b.CondensedPrint != 0) Out().Print(b.PrinterReset);
-  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+  report_kit::EndPrinting(r.page, r.line);
   lib::ClearLine(lib::kPromptLine);
   sort.DeleteWorkFiles();
   lib::ClearReportWorkFiles();
@@ -635,7 +625,8 @@ std::string FindLastSale(const customers::CustomerRecord& c, const Selection& s,
 
 std::string PercentText(double part, double base) {
   if (base == 0) return "   N.A.";
-  const double v = lib::RoundToPlaces(part / base * 100.0, 2);
+  // Through the mask unrounded: only the share columns are rounded to two places first.
+  const double v = part / base * 100.0;
   if (v > 99999.9) return ">100000";
   if (v < -9999.9) return " <10000";
   return lib::FormatMask("#####.#", v);

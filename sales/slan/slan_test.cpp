@@ -25,8 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace slan {
 namespace {
@@ -34,12 +33,8 @@ namespace {
 namespace k = platform::keys;
 namespace cf = customers::fixtures;
 const std::string kEnter = "\r";
-using KeyList = std::vector<std::string>;
-
-KeyList operator+(KeyList a, const KeyList& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing_support::KeyList;
+using testing_support::operator+;
 
 // A history record with sales and cost per period (index 0 = bucket 1, the prior year).
 std::string History(std::string_view code, std::string_view bill_to,
@@ -55,51 +50,23 @@ std::string History(std::string_view code, std::string_view bill_to,
   return h.Record().bytes();
 }
 
-class SlanTest : public testing_support::ScreenTest {
+class SlanTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    platform::InstallClock(&clock_);
-    clock_.Set(9 * 3600);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    block_.CompanyName = "Kestovan Test Company";
+    ReportHarness::SetUp();
     block_.AccountingDate = "930315";
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
-    Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
                         .Record(cf::Type("Retail", "1").Record())
                         .Record(cf::Type("Wholesale", "2").Record())
                         .Bytes());
-    Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
+    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                           .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
                           .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
                           .Bytes());
     StandardData();
-  }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::InstallClock(nullptr);
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
   }
 
   // ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH (never shown),
@@ -125,8 +92,8 @@ class SlanTest : public testing_support::ScreenTest {
     const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
     const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
     file.Link(acme, acme1).Link(acme1, acme2);
-    Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", cf::CustomerIndexBuilder()
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
                          .Entry("ACME  ", acme)
                          .Entry("ACME01", acme1)
                          .Entry("ACME02", acme2)
@@ -135,15 +102,15 @@ class SlanTest : public testing_support::ScreenTest {
                          .Entry("DELTA ", delta)
                          .Entry("ZED   ", zed)
                          .Bytes());
-    Write("AROVER", cf::CustomerIndexBuilder().Bytes());
-    Write("ARSALE93", posting::fixtures::CountedFile(
+    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFile("ARSALE93", posting::fixtures::CountedFile(
                           posting::kSalesHistoryRecordLength,
                           {History("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
                            History("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
                            History("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
                            History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
                            History("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
-    Write("ARSALE92",
+    WriteFile("ARSALE92",
           posting::fixtures::CountedFile(
               posting::kSalesHistoryRecordLength,
               {History("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
@@ -162,38 +129,7 @@ class SlanTest : public testing_support::ScreenTest {
 
   int Run(KeyList keys) {
     Keys(std::move(keys));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = std::string(kProgramCode);
-    program_spec.report_program = true;
-    return lib::RunProgram(program_spec, SlanMain, std::move(sides));
-  }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
+    return RunReport(std::string(kProgramCode), SlanMain);
   }
   std::string Report() const { return dir_.Read("SCREEN.REP"); }
   int RunFilesLeft() const {
@@ -206,24 +142,10 @@ class SlanTest : public testing_support::ScreenTest {
 
   // Compares with golden/<name>; SLAN_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = std::filesystem::path(SLAN_GOLDEN_DIR) / name;
-    if (std::getenv("SLAN_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+    ReportHarness::ExpectGolden(SLAN_GOLDEN_DIR, name, bytes, "SLAN_UPDATE_GOLDEN");
   }
 
-  testing_support::TempDir dir_;
-  platform::SetClock clock_;
-  lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
 
- private:
-  std::filesystem::path saved_dir_;
 };
 
 TEST_F(SlanTest, VolumeBySalesWithSubtotalsGroupsShipTosUnderTheirBillTo) {
@@ -311,6 +233,14 @@ TEST_F(SlanTest, EscDuringPrintingPrintsTheCancelLineThenTotals) {
   ExpectGolden("cancelled.rep", report);
 }
 
+TEST_F(SlanTest, UnsortedCancelLineStandsAtColumn52LikeTheSortedOnes) {
+  Run(Answers("3", "X", "N") + ToScreen() + KeyList{"x", k::kEsc});
+  const std::string report = Report();
+  EXPECT_NE(report.find("\n" + std::string(51, ' ') + "- Report Printing Cancelled -"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
   // 60 customers with one sale each: a new page once a line brings the count above 57, so page
   // 1 holds the 9 heading lines and 49 customers.
@@ -325,9 +255,9 @@ TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
     index.Entry(code, file.Add(c));
     history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
   }
-  Write("ARCUSTS", file.Bytes());
-  Write("ARINDEX", index.Bytes());
-  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", index.Bytes());
+  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
   Run(Answers("3", "X", "N") + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;
@@ -352,9 +282,9 @@ TEST_F(SlanTest, ManyEntriesSpillRunsAndTheRunsAreRemoved) {
     index.Entry(code, file.Add(c));
     history.push_back(History(code, code, {{0, 0}, {static_cast<double>((i * 37) % 1000), 0}}));
   }
-  Write("ARCUSTS", file.Bytes());
-  Write("ARINDEX", index.Bytes());
-  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", index.Bytes());
+  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
   Run(Answers("3", "S", "N") + ToScreen());
   const std::string report = Report();
   // (i * 37) % 1000 is 999 for i = 27 and 0 for i = 1000.
@@ -371,20 +301,20 @@ TEST_F(SlanTest, LeaveKeyOnAQuestionReturnsToTheMenuWithoutAReport) {
 }
 
 TEST_F(SlanTest, EmptyCodeTablesSendTheUserToTtrp) {
-  Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength).Bytes());
+  WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength).Bytes());
   Run({" "});
   EXPECT_EQ(HandedTo(), "TTRP");
   EXPECT_EQ(HandedBlock().ReturnKey, "MENU");
-  Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+  WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
                       .Record(cf::Type("Retail", "1").Record())
                       .Bytes());
-  Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength).Bytes());
+  WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength).Bytes());
   Run({" "});
   EXPECT_EQ(HandedTo(), "TTRP");
 }
 
 TEST_F(SlanTest, EmptyCustomerFileLeavesForTheMenu) {
-  Write("ARCUSTS", cf::CustomerFileBuilder().Bytes());
+  WriteFile("ARCUSTS", cf::CustomerFileBuilder().Bytes());
   Run({" "});
   EXPECT_EQ(HandedTo(), "MENU");
 }
@@ -392,7 +322,7 @@ TEST_F(SlanTest, EmptyCustomerFileLeavesForTheMenu) {
 TEST_F(SlanTest, ScreenReportOfAnEarlierProgramDoesNotSendAnUnprintedRunToScrv) {
   // An earlier report went to the screen; this run's year has no sales history to report.
   block_.ScreenReport = -1;
-  Write("ARSALE93", "");
+  WriteFile("ARSALE93", "");
   Run(Answers("3", "S", "Y"));
   EXPECT_EQ(HandedTo(), "MENU");
   EXPECT_EQ(HandedBlock().ReturnKey, "SLAN");
@@ -489,6 +419,26 @@ TEST(SlanPercent, TextsOfTheMarginAndChangeColumns) {
   EXPECT_EQ(YearCodeBefore("93", 1), "92");
   EXPECT_EQ(YearCodeBefore("93", 2), "91");
   EXPECT_EQ(YearCodeBefore("00", 1), "99");
+}
+
+}  // namespace
+}  // namespace slan
+
+namespace slan {
+namespace {
+
+// Margin and change percentages go through the mask unrounded; a value only just below a tenth
+// boundary must not be carried over it by a rounding to two places first.
+TEST(SlanPercent, PercentagesAreMaskedFromTheUnroundedQuotient) {
+  struct Case {
+    double part, base;
+    const char* text;
+  } const cases[] = {
+      {16.1458, 100, "   16.1"}, {19.9498, 100, "   19.9"}, {219, 220, "   99.5"},
+      {-5, 100, "   -5.0"},     {1, 0, "   N.A."},           {2000, 0.01, ">100000"},
+      {-1000, 0.01, " <10000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentText(c.part, c.base), c.text) << c.part;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "lib/spwindow.h"
 #include "platform/console.h"
 #include "platform/recovery.h"
+#include "report_kit/question_screen.h"
 
 namespace yrfg {
 
@@ -38,20 +39,14 @@ struct Screen {
 
 int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
 
-void ShowAt(int16_t row, const std::string& text, size_t width) {
-  auto& console = platform::TheConsole();
-  console.Colour(lib::Common().ColourScreen);
-  console.Locate(row, 5);
-  console.Print(lib::PadRight(text, static_cast<int>(width)));
-  console.Colour(lib::Common().ColourText);
+void ShowAt(int16_t row, const std::string& text, int width) {
+  report_kit::ShowInFrame(row, text, width);
 }
 
 void ShowAsked(int q) { ShowAt(RowOf(q), kLabels[static_cast<size_t>(2 * q - 2)] + "?", 74); }
-void Echo(int q, const std::string& text) {
-  ShowAt(RowOf(q), text, 70);
-  lib::ClearLine(lib::kPromptLine);
-}
-void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+void Echo(int q, const std::string& text) { report_kit::Confirm(RowOf(q), text); }
+using report_kit::Hint;
+using report_kit::IsLeave;
 // Row 20 lies inside the question frame: written in place, so the frame's right edge stays.
 void PrintInFrame(int16_t column, const std::string& text) {
   auto& console = platform::TheConsole();
@@ -66,20 +61,12 @@ void Unframe(int16_t column, int width) {
 }
 
 int16_t AnswerColumn(const Screen& s, int q) {
-  const auto i = static_cast<size_t>(2 * q - 2);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+  return report_kit::AnswerColumn(s.answer_columns, static_cast<size_t>(2 * q - 2));
 }
 
 std::string Field(int16_t row, int16_t column, int16_t length, std::string& value) {
-  int16_t max_length = length, up = 1, digits = 0, yes_no = 0, masked = 0, exit_keys = 1,
-          width = length;
-  std::string key;
-  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
-                  value);
-  return key;
+  return report_kit::Field(row, column, length, true, false, value);
 }
-
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
 
 customers::CustomerRecord ReadAt(Run& run, int record) {
   const int on_file = customers::CustomerRecordsOnFile(run.customers);
@@ -89,7 +76,7 @@ customers::CustomerRecord ReadAt(Run& run, int record) {
 
 // The first (up) or last (down, not below floor) bill-to in code order; none: "".
 std::string EndBillTo(Run& run, bool up, const std::string& floor, customers::CustomerRecord& c) {
-  const lib::CodeField field = CustomerCodeField(run);
+  const lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
   for (;;) {
     const lib::NextKey key = lib::WalkStep(field, up, at);
@@ -109,7 +96,7 @@ std::string AskCustomer(Screen& s, int q) {
     Hint(std::string("Clear any entry, press <enter> for ") +
          (first ? "first ship to." : "last bill to."));
     Frame(25, 30);
-    lib::CodeField field = CustomerCodeField(s.run);
+    lib::CodeField field = s.run.CodeField(kProgramCode);
     field.field_row = kPickRow;
     field.field_column = 26;
     field.name_row = kPickRow;
@@ -171,45 +158,25 @@ std::string AskTerritory(Screen& s) {
 std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, int16_t key_width,
                          int16_t frame_column, int inner, int blank_width, std::string& answer,
                          const std::string& what, const std::string& last_key) {
-  auto name_of = [&](const std::string& code) {
-    for (const std::string& entry : table) {
-      if (lib::TrimRight(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return lib::TrimRight(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
-      }
-    }
-    return std::string();
-  };
-  if (table.size() == 1) {
-    const std::string code = lib::TrimRight(table[0].substr(0, static_cast<size_t>(key_width)));
-    answer = lib::PadRight(code, key_width);
-    Echo(q, "Print report for " + what + " '" + name_of(code) + "'.");
-    return last_key;
-  }
-  ShowAsked(q);
-  Hint(std::string("Clear any entry, press <enter> ") + "for all " + what + "s.");
-  Frame(frame_column, inner);
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = kPickRow, field_row = kPickRow,
-          field_column = static_cast<int16_t>(frame_column + 1),
-          description_column = static_cast<int16_t>(frame_column + 2 + key_width),
-          padded = key_width, width = key_width;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : lib::TrimRight(answer);
-  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                    padded, width, upper, digits, blank, found, position, key, code);
-  Unframe(frame_column, blank_width);
-  if (IsLeave(key)) return key;
-  code = lib::TrimRight(code);
-  if (code.empty()) {
+  const report_kit::Picked p = report_kit::PickFromTable(
+      table, key_width,
+      {kPickRow, static_cast<int16_t>(frame_column + 1),
+       static_cast<int16_t>(frame_column + 2 + key_width), /*clear_row=*/false},
+      answer == kAll ? "" : lib::TrimRight(answer), kProgramCode, last_key, [&] {
+        ShowAsked(q);
+        Hint(std::string("Clear any entry, press <enter> ") + "for all " + what + "s.");
+        Frame(frame_column, inner);
+      });
+  if (p.asked) Unframe(frame_column, blank_width);
+  if (IsLeave(p.key)) return p.key;
+  if (p.code.empty()) {
     answer = std::string(kAll);
     Echo(q, "Print report for all " + what + "s.");
   } else {
-    answer = lib::PadRight(code, key_width);
-    Echo(q, "Print report for " + what + " '" + name_of(code) + "'.");
+    answer = lib::PadRight(p.code, key_width);
+    Echo(q, "Print report for " + what + " '" + p.name + "'.");
   }
-  return key;
+  return p.key;
 }
 
 std::string AskCurrency(Screen& s) {
@@ -257,8 +224,8 @@ std::string AskFiscalYear(Screen& s) {
     if (!opened || run.history.RecordCount() == 0) {
       platform::TheConsole().Bell();
       lib::ClearLine(lib::kPromptLine);
-      lib::PressSpaceMessage("There is no posting to 19" + code_of(y) + ".", lib::kPromptLine,
-                             lib::Common().ColourMessage);
+      lib::PressSpaceMessage("There is no posting to " + lib::YearOfCode(code_of(y)) + ".",
+                             lib::kPromptLine, lib::Common().ColourMessage);
       continue;
     }
     sel.year = y;
@@ -292,94 +259,37 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
 }
 
 bool AskQuestions(Screen& s) {
-  const lib::CommonBlock& b = lib::Common();
-  for (;;) {
-    int q = 1;
-    std::string key;
-    while (q <= kQuestions) {
-      key = Ask(s, q, key);
-      if (IsLeave(key)) {
-        s.run.leave = true;
-        return false;
-      }
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = kQuestions;
-      }
-    }
-    lib::ClearLine(lib::kConfirmLine);
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [] { return kQuestions; }, nullptr,
+                                   /*clear_before_confirm=*/true});
 }
 
 void ReadTables(Screen& s) {
-  lib::DataFile table;
-  customers::OpenTermsFile(table);
-  const customers::TermsTable terms = customers::LoadTermsTable(table);
-  table.Close();
-  customers::OpenCustomerTypeFile(table);
-  const customers::TypeTable types = customers::LoadTypeTable(table);
-  table.Close();
-  customers::OpenSalesrepFile(table);
-  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
-  table.Close();
-  if (terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
-  if (types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
-  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
-  for (const std::string& t : terms.PickTexts()) s.terms.push_back(lib::PadRight(t, 14));
-  for (const std::string& t : types.PickTexts()) s.types.push_back(lib::PadRight(t, 14));
-  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
-    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
-  }
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
+  report_kit::RequireCodeTables(tables);
+  s.terms = report_kit::TermsPickList(tables.terms);
+  s.types = report_kit::TypePickList(tables.types);
+  s.salesreps = report_kit::SalesrepPickList(tables.salesreps);
   const lib::ParameterFile params = lib::LoadParameterFile();
   lib::LoadDivisionCount(params, lib::Common());
   s.run.years = params.years;
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
-  if (overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
-  }
+  run.Open();
   lib::TheReportChannel().OpenOnPort();
 }
 
-[[noreturn]] void Leave(const Run& run) {
-  lib::CommonBlock& b = lib::Common();
+[[noreturn]] void Leave() {
   lib::ClearLine(lib::kPromptLine);
-  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  if (!run.leave && b.ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
-  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
+  report_kit::LeaveReport();
 }
 
 }  // namespace
 
-lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
-  return field;
-}
-
 void YrfgMain() {
   lib::CommonBlock& b = lib::Common();
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   Screen s(run);
   ReadTables(s);
@@ -387,11 +297,10 @@ void YrfgMain() {
   lib::DrawQuestionScreen("Annual Sales Figures", 15, kLabels, s.answer_columns);
   if (run.customer_count == 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    run.leave = true;
-    Leave(run);
+    Leave();
   }
   if (AskQuestions(s)) PrintAnnualFigures(run);
-  Leave(run);
+  Leave();
 }
 
 }  // namespace yrfg

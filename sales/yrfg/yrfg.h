@@ -23,11 +23,12 @@
 #include "lib/spscroll.h"
 #include "lib/sysparam.h"
 #include "posting/sales_history.h"
+#include "report_kit/report_run.h"
 
 namespace yrfg {
 
 inline constexpr std::string_view kProgramCode = "YRFG";
-inline constexpr std::string_view kAll = "><";
+inline constexpr std::string_view kAll = report_kit::kAll;
 
 struct Selection {
   std::string start_code, stop_code;          // 6 characters
@@ -41,14 +42,10 @@ struct Selection {
   std::string year_code;
 };
 
-struct Run {
-  lib::DataFile index, overflow, customers, history;
-  int index_count = 0;
-  lib::OverflowList overflow_list;
-  int customer_count = 0;
+struct Run : report_kit::CustomerFiles {
+  lib::DataFile history;
   std::array<lib::FiscalYearRecord, 3> years;
   Selection selection;
-  bool leave = false;
 };
 
 // The customer test (territory pattern, type, terms, salesrep, currency).

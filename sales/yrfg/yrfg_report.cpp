@@ -237,10 +237,7 @@ void PrintAnnualFigures(Run& run) {
         lib::PadRight(end.substr(0, std::min<size_t>(2, end.size())), 2);
   }
   if (b.LinesPerPage <= 11) b.LinesPerPage = 66;
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = kProgressRow;
-  lib::PrinterReady(mode, change, spare, row);
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  report_kit::BeginPrinting(kProgressRow);
   // The report reads the files as they stand now, in one pass.
   const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.history});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
@@ -253,7 +250,7 @@ void PrintAnnualFigures(Run& run) {
   const int64_t history_records = run.history.RecordCount();
   // Every customer in code order; the range test is on the bill-to code, so a ship-to is found
   // whatever its own code.
-  const lib::CodeField field = CustomerCodeField(run);
+  const lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAtFirst(field);
   for (;;) {
     if (Cancelled(r)) break;
@@ -277,10 +274,7 @@ void PrintAnnualFigures(Run& run) {
     PrintCustomerYear(r, c, h);
   }
   PrintAnnualTotals(r);
-  int16_t page = r.page;
-  lib::TopOfForm(page, r.line);
-  if (b.CondensedPrint != 0) Out().Print(b.PrinterReset);
-  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+  report_kit::EndPrinting(r.page, r.line);
 }
 
 }  // namespace yrfg

@@ -25,8 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace yrfg {
 namespace {
@@ -34,12 +33,8 @@ namespace {
 namespace k = platform::keys;
 namespace cf = customers::fixtures;
 const std::string kEnter = "\r";
-using KeyList = std::vector<std::string>;
-
-KeyList operator+(KeyList a, const KeyList& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing_support::KeyList;
+using testing_support::operator+;
 
 // A history record with sales and cost per period (index 0 = bucket 1, the prior year).
 std::string History(std::string_view code, std::string_view bill_to,
@@ -55,55 +50,27 @@ std::string History(std::string_view code, std::string_view bill_to,
   return h.Record().bytes();
 }
 
-class YrfgTest : public testing_support::ScreenTest {
+class YrfgTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    platform::InstallClock(&clock_);
-    clock_.Set(9 * 3600);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    block_.CompanyName = "Kestovan Test Company";
+    ReportHarness::SetUp();
     block_.AccountingDate = "930315";
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
-    Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    Write("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    WriteFile("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
                         .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
                         .Record(cf::Terms("Due 15th", 0, 0, 0, 15).Record())
                         .Bytes());
-    Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
                         .Record(cf::Type("Retail", "1").Record())
                         .Record(cf::Type("Wholesale", "2").Record())
                         .Bytes());
-    Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
+    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                           .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
                           .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
                           .Bytes());
     StandardData();
-  }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::InstallClock(nullptr);
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
   }
 
   // ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH (never shown),
@@ -129,8 +96,8 @@ class YrfgTest : public testing_support::ScreenTest {
     const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
     const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
     file.Link(acme, acme1).Link(acme1, acme2);
-    Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", cf::CustomerIndexBuilder()
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
                          .Entry("ACME  ", acme)
                          .Entry("ACME01", acme1)
                          .Entry("ACME02", acme2)
@@ -139,15 +106,15 @@ class YrfgTest : public testing_support::ScreenTest {
                          .Entry("DELTA ", delta)
                          .Entry("ZED   ", zed)
                          .Bytes());
-    Write("AROVER", cf::CustomerIndexBuilder().Bytes());
-    Write("ARSALE93", posting::fixtures::CountedFile(
+    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFile("ARSALE93", posting::fixtures::CountedFile(
                           posting::kSalesHistoryRecordLength,
                           {History("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
                            History("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
                            History("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
                            History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
                            History("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
-    Write("ARSALE92",
+    WriteFile("ARSALE92",
           posting::fixtures::CountedFile(
               posting::kSalesHistoryRecordLength,
               {History("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
@@ -164,61 +131,16 @@ class YrfgTest : public testing_support::ScreenTest {
 
   int Run(KeyList keys) {
     Keys(std::move(keys));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = std::string(kProgramCode);
-    program_spec.report_program = true;
-    return lib::RunProgram(program_spec, YrfgMain, std::move(sides));
-  }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
+    return RunReport(std::string(kProgramCode), YrfgMain);
   }
   std::string Report() const { return dir_.Read("SCREEN.REP"); }
 
   // Compares with golden/<name>; YRFG_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = std::filesystem::path(YRFG_GOLDEN_DIR) / name;
-    if (std::getenv("YRFG_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+    ReportHarness::ExpectGolden(YRFG_GOLDEN_DIR, name, bytes, "YRFG_UPDATE_GOLDEN");
   }
 
-  testing_support::TempDir dir_;
-  platform::SetClock clock_;
-  lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
 
- private:
-  std::filesystem::path saved_dir_;
 };
 
 TEST_F(YrfgTest, ScreenReportPrintsTwoBlocksPerCustomerAndTheTotals) {
@@ -238,7 +160,7 @@ TEST_F(YrfgTest, ScreenReportPrintsTwoBlocksPerCustomerAndTheTotals) {
 
 TEST_F(YrfgTest, AllZeroYearPrintsNothingButCountsItsPriorYear) {
   // DELTA: only a prior-year total in the current year's record.
-  Write("ARSALE93",
+  WriteFile("ARSALE93",
         posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength,
                                        {History("ACME  ", "ACME  ", {{0, 0}, {100, 120}}),
                                         History("ACME01", "ACME  ", {{0, 0}}),
@@ -282,9 +204,9 @@ TEST_F(YrfgTest, PaperReportStartsANewPageBeforeABlockThatWouldPassTheLimit) {
     index.Entry(code, file.Add(c));
     history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
   }
-  Write("ARCUSTS", file.Bytes());
-  Write("ARINDEX", index.Bytes());
-  Write("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", index.Bytes());
+  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
   Run(Answers() + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;
@@ -302,7 +224,7 @@ TEST_F(YrfgTest, LeaveKeyReturnsToTheMenu) {
 }
 
 TEST_F(YrfgTest, EmptyTermsTableSendsTheUserToTtrp) {
-  Write("ARTERM", cf::TableBuilder(customers::kTermsRecordLength).Bytes());
+  WriteFile("ARTERM", cf::TableBuilder(customers::kTermsRecordLength).Bytes());
   Run({" "});
   EXPECT_EQ(HandedTo(), "TTRP");
   EXPECT_EQ(HandedBlock().ReturnKey, "MENU");

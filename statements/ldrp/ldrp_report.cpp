@@ -196,7 +196,7 @@ class Report {
   void PrintLedgerLineStart(const LedgerRecord& p, int days) {
     ++block_lines_;
     if (block_lines_ == 2) out_.PrintAt(Col(1), "Contact: " + Trim(customer_.Contact()));
-    if (block_lines_ == 3) out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.Telephone()));
+    if (block_lines_ == 3) out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.StoredTelephone()));
     if (p.TransactionType() == posting::kInvoice && days > 0) {
       out_.PrintAt(Col(3), lib::PadLeft(std::to_string(days), 4));
     }
@@ -309,7 +309,7 @@ class Report {
       out_.PrintAt(Col(1), "Contact: " + Trim(customer_.Contact()));
     } else if (block_lines_ == 2) {
       block_lines_ = 3;
-      out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.Telephone()));
+      out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.StoredTelephone()));
     }
     if (conversion_sum_ != 0) {
       EndLine();
@@ -328,7 +328,7 @@ class Report {
     out_.PrintLine();
     if (block_lines_ == 2) {
       block_lines_ = 3;
-      out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.Telephone()));
+      out_.PrintAt(Col(1), "Telephone: " + Trim(customer_.StoredTelephone()));
       EndLine();
     }
     out_.PrintLine();

@@ -17,6 +17,7 @@
 #include "lib/spwindow.h"
 #include "platform/console.h"
 #include "platform/recovery.h"
+#include "report_kit/question_screen.h"
 
 namespace ovdu {
 
@@ -50,15 +51,12 @@ const char* const kLimitLabels[3] = {"Number of days for first aging  ?  OVER",
 constexpr int16_t kLimitColumn = 45;
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using report_kit::Hint;
+using report_kit::IsLeave;
+using report_kit::Refuse;
+using report_kit::ShowInFrame;
 
-void Refuse(const std::string& message) {
-  platform::TheConsole().Bell();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
-}
+std::string RightTrimmed(const std::string& s) { return lib::TrimRight(s); }
 
 struct Screen {
   explicit Screen(Run& r) : run(r) {}
@@ -70,45 +68,21 @@ struct Screen {
 
 int16_t RowOf(int q) { return static_cast<int16_t>(kQuestionLabel[q - 1] + 2); }
 
-// Text inside the question frame: the frame's right edge (column 79) stays.
-void ShowInFrame(int16_t row, const std::string& text) {
-  auto& console = platform::TheConsole();
-  console.Colour(lib::Common().ColourScreen);
-  console.Locate(row, 5);
-  console.Print(lib::PadRight(text, 70));
-  console.Colour(lib::Common().ColourText);
-}
+void Confirm(int q, const std::string& text) { report_kit::Confirm(RowOf(q), text); }
 
-void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
-
-void Confirm(int q, const std::string& text) {
-  ShowInFrame(RowOf(q), text);
-  lib::ClearLine(lib::kPromptLine);
-}
-
-void ShowAsked(const Screen& s, int q, bool with_mark = true) {
+void ShowAsked(const Screen&, int q, bool with_mark = true) {
   const std::string& label = kLabels[static_cast<size_t>(kQuestionLabel[q - 1] - 1)];
   ShowInFrame(RowOf(q), label + (with_mark ? "?" : ""));
-  (void)s;
 }
 
 int16_t AnswerColumn(const Screen& s, int q) {
-  const size_t i = static_cast<size_t>(kQuestionLabel[q - 1] - 1);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 45;
+  return report_kit::AnswerColumn(s.answer_columns, static_cast<size_t>(kQuestionLabel[q - 1] - 1));
 }
 
-// One field of the question; gives the last key.
 std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
                   std::string& value) {
-  int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
-          exit_keys = 1, width = length;
-  std::string key;
-  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
-                  value);
-  return key;
+  return report_kit::Field(row, column, length, upper, numeric, value);
 }
-
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
 
 std::string AskAgingMethod(Screen& s) {
   Selection& sel = s.run.selection;
@@ -157,56 +131,24 @@ std::string AskReceivablesOrDeposits(Screen& s) {
   }
 }
 
-// A pick-list question: the chosen code (trimmed) or "" for all; the name is the rest of the
-// table entry. A table of one entry is taken without input.
-struct Picked {
-  std::string key;
-  std::string code;
-  std::string name;
-};
-Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table, int16_t key_width,
-                     const std::string& current, const std::string& hint,
-                     const std::string& last_key) {
-  Picked p;
-  auto name_of = [&](const std::string& code) {
-    for (const std::string& entry : table) {
-      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
-      }
-    }
-    return std::string();
-  };
-  if (table.size() <= 1) {
-    p.key = last_key;
-    if (table.size() == 1) {
-      p.code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
-      p.name = name_of(p.code);
-    }
-    return p;
-  }
-  ShowAsked(s, q);
-  Hint(hint);
-  lib::ShowLineAt(kPickRow, 1, "");
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = kPickRow, field_row = kPickRow, field_column = 25,
-          description_column = static_cast<int16_t>(26 + key_width), padded = key_width,
-          width = key_width;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = current;
-  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                    padded, width, upper, digits, blank, found, position, key, code);
-  lib::ClearLine(kPickRow);
-  p.key = key;
-  p.code = RightTrimmed(code);
-  p.name = p.code.empty() ? "" : name_of(p.code);
-  return p;
+// A pick-list question; a table of one entry (or none) is taken without input.
+report_kit::Picked PickFromTable(Screen& s, int q, std::vector<std::string>& table,
+                                 int16_t key_width, const std::string& current,
+                                 const std::string& hint, const std::string& last_key) {
+  return report_kit::PickFromTable(
+      table, key_width, {kPickRow, 25, static_cast<int16_t>(26 + key_width)}, current,
+      kProgramCode, last_key,
+      [&] {
+        ShowAsked(s, q);
+        Hint(hint);
+        lib::ShowLineAt(kPickRow, 1, "");
+      },
+      /*take_empty=*/true);
 }
 
 std::string AskDivision(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
-  const Picked p = PickFromTable(
+  const report_kit::Picked p = PickFromTable(
       s, 3, s.divisions, 2, sel.division == kAll ? "" : sel.division,
       std::string("Clear any entry, press <enter> for all ") + "divisions.", last_key);
   if (IsLeave(p.key)) return p.key;
@@ -229,26 +171,6 @@ std::string AskReportDate(Screen& s) {
   return key;
 }
 
-bool IsBillToRecord(Run& run, int record_number) {
-  if (record_number < 1) return false;
-  const int on_file = customers::CustomerRecordsOnFile(run.customers);
-  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const customers::CustomerRecord c =
-      platform::Recover([&] { return customers::ReadCustomer(run.customers, record_number); });
-  return c.IsBillTo();
-}
-
-// The first (up) or last (down) bill-to in code order; "" when there is none.
-std::string EndBillTo(Run& run, bool up) {
-  const lib::CodeField field = CustomerCodeField(run);
-  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-  for (;;) {
-    const lib::NextKey key = lib::WalkStep(field, up, at);
-    if (!key.from_main && !key.from_list) return "";
-    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
-  }
-}
-
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 5;
@@ -256,7 +178,7 @@ std::string AskBillTo(Screen& s, int q) {
     ShowAsked(s, q);
     Hint(std::string("Clear any entry, press <enter> for ") +
          (first ? "the first bill to." : "the last bill to."));
-    lib::CodeField field = CustomerCodeField(s.run);
+    lib::CodeField field = s.run.CodeField(kProgramCode);
     field.field_row = kPickRow;
     field.field_column = 25;
     field.name_row = kPickRow;
@@ -271,8 +193,8 @@ std::string AskBillTo(Screen& s, int q) {
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
     if (RightTrimmed(code).empty()) {
-      code = EndBillTo(s.run, first);
-    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+      code = s.run.EndBillTo(kProgramCode, first);
+    } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
       Refuse("This is not a bill to customer.");
       continue;
@@ -308,7 +230,7 @@ std::string AskTerritory(Screen& s) {
 
 std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
                         std::string& name, const std::string& what, const std::string& last_key) {
-  const Picked p = PickFromTable(
+  const report_kit::Picked p = PickFromTable(
       s, q, table, 2, answer == kAll ? "" : RightTrimmed(answer),
       std::string("Clear any entry, press <enter> ") + "for all " + what + "s.", last_key);
   if (IsLeave(p.key)) return p.key;
@@ -331,7 +253,7 @@ std::string AskTerms(Screen& s, const std::string& last_key) {
 
 std::string AskSalesrep(Screen& s, const std::string& last_key) {
   Selection& sel = s.run.selection;
-  const Picked p = PickFromTable(
+  const report_kit::Picked p = PickFromTable(
       s, 10, s.salesreps, 3, sel.salesrep == kAll ? "" : sel.salesrep,
       std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
   if (IsLeave(p.key)) return p.key;
@@ -374,12 +296,14 @@ std::string AskAgingLimits(Screen& s, int q) {
   const int n = q - 12;
   int* const values[3] = {&limits.first, &limits.second, &limits.third};
   const char* const ordinal[3] = {"first", "second", "third"};
+  // The question offers its own default each time, not the last answer.
+  const int defaults[3] = {30, 60, 90};
   const int16_t row = static_cast<int16_t>(19 + n);
   for (;;) {
     ShowInFrame(row, kLimitLabels[n]);
     Hint(std::string("Enter number of days for") + " " + ordinal[n] +
-         " aging, or <enter> for OVER " + std::to_string(*values[n]) + ".");
-    std::string value = std::to_string(*values[n]);
+         " aging, or <enter> for OVER " + std::to_string(defaults[n]) + ".");
+    std::string value = std::to_string(defaults[n]);
     const std::string key = Field(row, kLimitColumn, 3, false, true, value);
     if (IsLeave(key)) return key;
     int entered = RightTrimmed(value).empty() ? (n == 0 ? 30 : 0) : std::atoi(value.c_str());
@@ -431,36 +355,9 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
   }
 }
 
-// The question loop; true when the user confirmed the answers.
 bool AskQuestions(Screen& s) {
-  const lib::CommonBlock& b = lib::Common();
-  for (;;) {
-    int q = 1;
-    std::string key;
-    while (q <= s.last_question) {
-      key = Ask(s, q, key);
-      if (IsLeave(key)) {
-        s.run.leave = true;
-        return false;
-      }
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = s.last_question;
-      }
-      // Any other key asks the same question again.
-      if (q > s.last_question) break;
-    }
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [&] { return s.last_question; }, nullptr});
 }
 
 std::vector<std::string> DivisionTable() {
@@ -496,64 +393,27 @@ void ReadTables(Screen& s) {
     run.exchange_rate = ExchangeRateOf(file.period_close);
     params.Close();
   }
-  lib::DataFile table;
-  customers::OpenTermsFile(table);
-  run.terms = customers::LoadTermsTable(table);
-  table.Close();
-  customers::OpenCustomerTypeFile(table);
-  const customers::TypeTable types = customers::LoadTypeTable(table);
-  table.Close();
-  customers::OpenSalesrepFile(table);
-  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
-  table.Close();
-  if (run.terms.empty()) lib::HandOverToTableSetUp("Customer terms are not set up.");
-  if (types.empty()) lib::HandOverToTableSetUp("Customer types are not set up.");
-  if (reps.empty()) lib::HandOverToTableSetUp("Sales representatives are not set up.");
   // The pick texts hold two-digit row numbers: a longer table is the set-up program's to mend.
-  if (run.terms.Count() > kTermsLimit) lib::HandOverToTableSetUp("Too many customer terms.");
-  if (types.Count() > kTypesLimit) lib::HandOverToTableSetUp("Too many Customer types.");
+  const report_kit::TablesNeeded needed{.terms_limit = kTermsLimit, .types_limit = kTypesLimit};
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables(needed);
+  report_kit::RequireCodeTables(tables, needed);
+  run.terms = tables.terms;
   s.terms = run.terms.PickTexts();
-  s.types = types.PickTexts();
-  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
-    s.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
-  }
+  s.types = tables.types.PickTexts();
+  s.salesreps = report_kit::SalesrepPickList(tables.salesreps);
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  run.Open();
   posting::OpenLedgerFile(run.ledger);
   lib::TheReportChannel().OpenOnPort();
-  if (overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
-  }
-}
-
-[[noreturn]] void Leave(const Run& run) {
-  lib::CommonBlock& b = lib::Common();
-  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  if (!run.leave && b.ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
-  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
 }
 
 }  // namespace
 
-lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
-  return field;
-}
-
 void OvduMain() {
   lib::CommonBlock& b = lib::Common();
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   Screen s(run);
   ReadTables(s);
@@ -561,8 +421,7 @@ void OvduMain() {
   lib::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns);
   if (run.customer_count == 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    run.leave = true;
-    Leave(run);
+    report_kit::LeaveReport();
   }
   run.selection.report_date = b.AccountingDate;
   for (int n = 0; n < 3; ++n) {
@@ -571,7 +430,7 @@ void OvduMain() {
     ShowLimit(n, values[n]);
   }
   if (AskQuestions(s)) PrintAgedReport(run);
-  Leave(run);
+  report_kit::LeaveReport();
 }
 
 }  // namespace ovdu

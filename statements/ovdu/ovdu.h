@@ -23,13 +23,14 @@
 #include "lib/spscroll.h"
 #include "lib/sysparam.h"
 #include "posting/ledger_file.h"
+#include "report_kit/report_run.h"
 #include "statements/aging.h"
 
 namespace ovdu {
 
 inline constexpr std::string_view kProgramCode = "OVDU";
 // "All" of a pick-list selection.
-inline constexpr std::string_view kAll = "><";
+inline constexpr std::string_view kAll = report_kit::kAll;
 inline constexpr std::string_view kAllTerritories = "???";
 
 // The answers of the question screen, as the report reads them.
@@ -91,20 +92,14 @@ double ExchangeRateOf(const lib::PeriodCloseRecord& period_close);
 // "Due 15", "Net 30" or "C.O.D." for a customer's terms number.
 std::string TermsText(const customers::TermsTable& terms, int terms_number);
 
-// Everything the report needs, held for the run.
-struct Run {
-  lib::DataFile index, overflow, customers, ledger;
-  int index_count = 0;
-  lib::OverflowList overflow_list;
-  int customer_count = 0;
+// Everything the report needs, held for the run: the customer files and the ledger.
+struct Run : report_kit::CustomerFiles {
+  lib::DataFile ledger;
   customers::TermsTable terms;
   double exchange_rate = 1.0;
   Selection selection;
-  bool leave = false;
 };
 
-// The customer code field over the run's index pair (look-ups and the report's walk).
-lib::CodeField CustomerCodeField(Run& run);
 
 // The report from the printer dialog to the totals (ovdu_report.cpp).
 void PrintAgedReport(Run& run);

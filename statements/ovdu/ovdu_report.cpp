@@ -200,10 +200,7 @@ void PrintAgedReport(Run& run) {
   lib::CommonBlock& b = lib::Common();
   Report r(run);
   b.LinesPerPage = kDefaultPageLength;
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
-  lib::PrinterReady(mode, change, spare, row, lib::PrinterTableVariant::kAgedReport);
-  lib::MarkScreenCapableProgram();
+  report_kit::BeginPrinting(lib::kConfirmLine, lib::PrinterTableVariant::kAgedReport);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   lib::ClearLine(lib::kConfirmLine);
   lib::ShowLineAt(lib::kConfirmLine, 29, "Printing bill to [      ]");
@@ -216,7 +213,7 @@ void PrintAgedReport(Run& run) {
 
   // The report reads the files as they stand now, in one pass.
   const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger});
-  lib::CodeField field = CustomerCodeField(run);
+  lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAround(field, s.first_bill_to, lib::WalkFrom::kFrom);
   const int on_file = customers::CustomerRecordsOnFile(run.customers);
   bool complete = true;

@@ -22,8 +22,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace ovdu {
 namespace {
@@ -45,23 +44,10 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
   return e;
 }
 
-class OvduTest : public testing_support::ScreenTest {
+class OvduTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    block_.CompanyName = "Kestovan Test Company";
+    ReportHarness::SetUp();
     block_.AccountingDate = "930315";
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
@@ -79,19 +65,6 @@ class OvduTest : public testing_support::ScreenTest {
                               .Bytes());
     StandardData();
   }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
-  }
-
   // ACME: an invoice partly paid, an old invoice, a payment after the report date; BETA: a
   // credit; CASH: left out always; ZED: items that net to nothing.
   void StandardData(int acme_head = 2) {
@@ -141,66 +114,14 @@ class OvduTest : public testing_support::ScreenTest {
 
   int Run(std::vector<std::string> keys) {
     Keys(std::move(keys));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = std::string(kProgramCode);
-    program_spec.report_program = true;
-    return lib::RunProgram(program_spec, OvduMain, std::move(sides));
+    return RunReport(std::string(kProgramCode), OvduMain);
   }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
-
-  // Compares with golden/<name>; OVDU_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = std::filesystem::path(OVDU_GOLDEN_DIR) / name;
-    if (std::getenv("OVDU_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+    ReportHarness::ExpectGolden(OVDU_GOLDEN_DIR, name, bytes, "OVDU_UPDATE_GOLDEN");
   }
-
-  testing_support::TempDir dir_;
-  lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
-
- private:
-  std::filesystem::path saved_dir_;
 };
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing_support::operator+;
 
 TEST_F(OvduTest, ScreenReportByDaysAgesOpenItemsAndHandsOverToScrv) {
   Run(Defaults() + ToScreen());
@@ -285,6 +206,22 @@ TEST_F(OvduTest, LeaveKeyOnAQuestionReturnsToTheMenu) {
   EXPECT_EQ(HandedTo(), "MENU");
   EXPECT_EQ(HandedBlock().ReturnKey, "OVDU");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "SCREEN.REP"));
+}
+
+TEST_F(OvduTest, AgingLimitQuestionsOfferTheirOwnDefaultsEachTime) {
+  // 45 for the first limit, "N" at the confirmation, then End and Up, Up back to the first limit.
+  std::vector<std::string> keys = Defaults();
+  keys.resize(14);
+  keys = keys + std::vector<std::string>{"\b", "\b", "4", "5", kEnter, kEnter, kEnter, "n",
+                                         k::kEnd, k::kUp, k::kUp, k::kF10};
+  testing_support::ReportKeyboard& script = Script(keys);
+  RunReport(std::string(kProgramCode), OvduMain);  // the script above is the keyboard now
+  ASSERT_TRUE(script.UsedUp());
+  const platform::ScreenState& last = script.screens.back();
+  EXPECT_EQ(script.RowOf(last, 19).substr(44, 2), "30") << script.RowOf(last, 19);
+  EXPECT_NE(script.RowOf(last, 24).find("first aging, or <enter> for OVER 30."), std::string::npos)
+      << script.RowOf(last, 24);
+  EXPECT_EQ(HandedTo(), "MENU");
 }
 
 TEST_F(OvduTest, EmptyTermsTableSendsTheUserToTtrp) {

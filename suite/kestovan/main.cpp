@@ -24,6 +24,7 @@ int main() {
   lib::ProgramSpec program_spec;
   program_spec.code = "KESTOVAN";
   program_spec.check_rights = false;  // the level is what KESTOVAN sets up
+  program_spec.level_from_table = false;
   lib::FrameSides sides;
   sides.receive = FreshStart;
   suite::KestovanOutcome outcome = suite::KestovanOutcome::kHandedOver;

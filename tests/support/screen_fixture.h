@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/common.h"
+#include "lib/user_levels.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/recovery.h"
@@ -106,8 +107,13 @@ class ScreenTest : public ::testing::Test {
     auto keyboard = std::make_unique<platform::ScriptedKeyboard>();
     keyboard_ = keyboard.get();
     platform::InstallKeyboard(std::move(keyboard));
+    // The programs under test run at the level their test gives the block.
+    lib::InstallLevelSource([](const std::string&) {
+      return lib::LevelLookup{lib::LevelAnswer::kFound, lib::Common().UserLevel, {}, {}};
+    });
   }
   void TearDown() override {
+    lib::InstallLevelSource({});
     platform::InstallKeyboard(std::make_unique<platform::ScriptedKeyboard>());
     platform::InstallErrorPolicy(nullptr);
     lib::Common() = lib::CommonBlock{};

@@ -5,9 +5,12 @@
 //   anna = 9
 //   bert = 5
 //
-// The level a user works at comes from this table, looked up by the login name of the effective
-// user in the password database. Nothing the user types, passes on the command line or sets in
-// the environment takes part, and the table is trusted only while nobody else can change it:
+// The level a user works at comes from this table, looked up by the login name of the real user
+// in the password database, by every program at its start: KESTOVAN puts it in the common block,
+// and each program after it takes it from the table again, so that a carried level can lower it
+// but never raise it. Nothing the user types, passes on the command line, carries in a common
+// block or sets in the environment takes part, and the table is trusted only while nobody else
+// can change it:
 //
 //   - it is a regular file, not a link (a link could name a file of the user's own);
 //   - neither its group nor others may write it;
@@ -20,6 +23,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,7 +31,7 @@
 
 #include "platform/dos_error.h"
 
-namespace suite {
+namespace lib {
 
 inline constexpr std::string_view kLevelTableName = "users.conf";
 inline constexpr char kAdministratorLevel = '9';
@@ -49,7 +53,8 @@ enum class LevelAnswer {
   kNoTable,      // there is no table
   kUnsafeTable,  // someone besides the administrator could change the table
   kBadTable,     // the table cannot be read or has a bad line
-  kNoLogin,      // the effective user has no login name
+  kNoLogin,      // the real user has no login name
+  kNoDirectory,  // the data directory does not exist
 };
 
 struct LevelLookup {
@@ -76,4 +81,15 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
 // Writes a new table holding login at level 9, mode 0644; refuses (80) when one exists.
 platform::Status CreateLevelTable(const std::string& table_path, const std::string& login);
 
-}  // namespace suite
+// The real user's level from the table of a data directory ("" for the working directory),
+// through the installed source: the real one asks the host for the login and the owners; tests
+// install one of their own.
+using LevelSource = std::function<LevelLookup(const std::string& data_directory)>;
+LevelLookup LevelOfRealUser(const std::string& data_directory);
+void InstallLevelSource(LevelSource source);  // empty: the real source again
+
+// The level a program works at: the table's, or the carried one where that is lower (a level
+// is one digit; anything else carried counts for nothing).
+std::string LevelToWorkAt(const std::string& carried, const std::string& from_table);
+
+}  // namespace lib

@@ -1,13 +1,13 @@
-// The level table of the suite's start program.
-#include "suite/user_levels.h"
+// The level table of the data directory.
+#include "lib/user_levels.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "lib/spmessage.h"
 #include "platform/user_account.h"
 
-namespace suite {
+namespace lib {
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,6 +25,11 @@ platform::DosError BadLine(int line, std::string_view why) {
 
 LevelLookup Refusal(LevelAnswer answer, std::string line1, std::string line2) {
   return {answer, {}, std::move(line1), std::move(line2)};
+}
+
+LevelSource& InstalledSource() {
+  static LevelSource source;
+  return source;
 }
 
 }  // namespace
@@ -77,20 +82,21 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
     return Refusal(LevelAnswer::kNoLogin, "Your user id has no login name on this machine.",
                    "The suite cannot tell which level is yours.");
   }
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(table_path, error);
-  if (error || !fs::exists(status)) {
+  const auto read = platform::ReadSteeringFile(table_path, false);
+  if (read.ok() && !read->exists) {
     return Refusal(LevelAnswer::kNoTable, "There is no level table.",
                    "Ask the administrator to set up the users of the suite.");
   }
+  if (!read.ok()) {
+    return Refusal(LevelAnswer::kBadTable, "The level table cannot be read.",
+                   "Ask the administrator to let the suite's users read it.");
+  }
   const std::string unsafe =
-      "Ask the administrator to make it a file of the data directory's "
-      "owner, mode 0644.";
-  if (!fs::is_regular_file(status)) {
+      "Ask the administrator to give it the data directory's owner and mode 0644.";
+  if (!S_ISREG(read->info.st_mode)) {
     return Refusal(LevelAnswer::kUnsafeTable, "The level table is not a plain file.", unsafe);
   }
-  using fs::perms;
-  if ((status.permissions() & (perms::group_write | perms::others_write)) != perms::none) {
+  if ((read->info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return Refusal(LevelAnswer::kUnsafeTable, "The level table may be changed by other users.",
                    unsafe);
   }
@@ -99,16 +105,11 @@ LevelLookup LookUpLevel(const std::string& table_path, const OwnerCheck& owners,
     return Refusal(LevelAnswer::kUnsafeTable,
                    "The level table does not belong to the administrator.", unsafe);
   }
-  std::ifstream in(table_path, std::ios::binary);
-  if (!in) {
-    return Refusal(LevelAnswer::kBadTable, "The level table cannot be read.",
-                   "Ask the administrator to let the suite's users read it.");
-  }
-  const std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::string& text = read->text;
   auto table = LevelTable::Parse(text);
   if (!table.ok()) {
     return Refusal(LevelAnswer::kBadTable,
-                   "The level table has an error in " + table.error().detail + ".",
+                   lib::NoticeWithDetail("Error in the level table", table.error().detail),
                    "Ask the administrator to correct it.");
   }
   const auto level = table->LevelOf(*login);
@@ -147,4 +148,24 @@ platform::Status CreateLevelTable(const std::string& table_path, const std::stri
   return {};
 }
 
-}  // namespace suite
+
+LevelLookup LevelOfRealUser(const std::string& data_directory) {
+  if (const LevelSource& source = InstalledSource()) return source(data_directory);
+  const std::string directory = data_directory.empty() ? "." : data_directory;
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) {
+    return Refusal(LevelAnswer::kNoDirectory, "The data directory does not exist.",
+                   "Check the data drive and directory of the settings.");
+  }
+  const std::string table = (fs::path(directory) / kLevelTableName).string();
+  return LookUpLevel(table, directory, platform::RealLoginName());
+}
+
+void InstallLevelSource(LevelSource source) { InstalledSource() = std::move(source); }
+
+std::string LevelToWorkAt(const std::string& carried, const std::string& from_table) {
+  const bool digit = carried.size() == 1 && carried[0] >= '0' && carried[0] <= '9';
+  return digit && carried < from_table ? carried : from_table;
+}
+
+}  // namespace lib

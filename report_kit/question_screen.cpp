@@ -1,0 +1,124 @@
+// The question screen of a report program (see question_screen.h).
+#include "report_kit/question_screen.h"
+
+#include <algorithm>
+
+#include "lib/common.h"
+#include "lib/sphelp.h"
+#include "lib/spinput.h"
+#include "lib/spmessage.h"
+#include "lib/sppick.h"
+#include "platform/console.h"
+
+namespace report_kit {
+
+void ShowInFrame(int16_t row, const std::string& text, int width) {
+  auto& console = platform::TheConsole();
+  console.Colour(lib::Common().ColourScreen);
+  console.Locate(row, 5);
+  console.Print(lib::PadRight(text, width));
+  console.Colour(lib::Common().ColourText);
+}
+
+void Confirm(int16_t row, const std::string& text) {
+  ShowInFrame(row, text);
+  lib::ClearLine(lib::kPromptLine);
+}
+
+void Hint(std::string_view text) {
+  lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(std::string(text)));
+}
+
+void Refuse(const std::string& message) {
+  platform::TheConsole().Bell();
+  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
+}
+
+bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+
+std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
+                  std::string& value) {
+  int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
+          exit_keys = 1, width = length;
+  std::string key;
+  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
+                  value);
+  return key;
+}
+
+int16_t AnswerColumn(const std::vector<int16_t>& columns, size_t label, int16_t fallback) {
+  return label < columns.size() && columns[label] > 0 ? columns[label] : fallback;
+}
+
+Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const PickPlace& place,
+                     const std::string& current, std::string_view program_code,
+                     const std::string& last_key, const std::function<void()>& ask,
+                     bool take_empty) {
+  const auto width = static_cast<size_t>(key_width);
+  auto name_of = [&](const std::string& code) {
+    for (const std::string& entry : table) {
+      if (lib::TrimRight(entry.substr(0, width)) == code) {
+        return lib::TrimRight(entry.substr(std::min(entry.size(), width)));
+      }
+    }
+    return std::string();
+  };
+  Picked p;
+  if (table.size() == 1 || (take_empty && table.empty())) {
+    p.key = last_key;
+    p.asked = false;
+    if (!table.empty()) {
+      p.code = lib::TrimRight(table[0].substr(0, width));
+      p.name = name_of(p.code);
+    }
+    return p;
+  }
+  ask();
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = place.row, field_row = place.row, field_column = place.field_column,
+          description_column = place.description_column > 0
+                                   ? place.description_column
+                                   : static_cast<int16_t>(place.field_column + key_width + 1),
+          padded = key_width, field_width = key_width;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(program_code);
+  std::string code = current;
+  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                    padded, field_width, upper, digits, blank, found, position, key, code);
+  if (place.clear_row) lib::ClearLine(place.row);
+  p.key = key;
+  p.code = lib::TrimRight(code);
+  p.name = p.code.empty() ? "" : name_of(p.code);
+  return p;
+}
+
+bool AskQuestions(const QuestionLoop& loop) {
+  const lib::CommonBlock& b = lib::Common();
+  for (;;) {
+    if (loop.start) loop.start();
+    int q = 1;
+    std::string key;
+    while (q <= loop.last()) {
+      key = loop.ask(q, key);
+      if (IsLeave(key)) return false;
+      if (key == b.KeyUp) {
+        q = std::max(1, q - 1);
+      } else if (key.empty() || key == b.KeyDown) {
+        ++q;
+      } else if (key == b.KeyHome) {
+        q = 1;
+      } else if (key == b.KeyEnd) {
+        q = loop.last();
+      }
+    }
+    if (loop.clear_before_confirm) lib::ClearLine(lib::kConfirmLine);
+    int16_t column = 0;
+    std::string answer;
+    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
+    lib::ClearLine(lib::kConfirmLine);
+    if (answer == "Y") return true;
+  }
+}
+
+}  // namespace report_kit

@@ -1,0 +1,156 @@
+// The frame of a report program's run (see report_run.h).
+#include "report_kit/report_run.h"
+
+#include <cstdlib>
+
+#include "customers/customer_file.h"
+#include "lib/common.h"
+#include "lib/sphelp.h"
+#include "lib/spprint.h"
+#include "platform/recovery.h"
+
+namespace report_kit {
+
+namespace {
+
+// Set by BeginPrinting: CommonBlock.ScreenReport alone may be a flag handed in by an earlier
+// program, with no report of this run behind it.
+bool screen_report_this_run = false;
+
+}  // namespace
+
+void StartReportRun(lib::StartUpStyle style) {
+  screen_report_this_run = false;
+  lib::MarkScreenCapableProgram();
+  lib::StartUpScreen(style);
+}
+
+void CustomerFiles::Open() {
+  customers::OpenCustomerIndex(index);
+  index_count = lib::ReadIndexEntryCount(index);
+  customers::OpenCustomerOverflow(overflow);
+  const int overflow_count = lib::ReadIndexEntryCount(overflow);
+  customers::OpenCustomerFile(customers);
+  customer_count = customers::ReadCustomerFileHeader(customers).CustomerCount();
+  if (overflow_count > 0) {
+    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, overflow, overflow_count, overflow_list);
+  }
+}
+
+lib::CodeField CustomerFiles::CodeField(std::string_view program_code) {
+  return customers::CustomerLookUpField(index, overflow_list, index_count, customers,
+                                        program_code);
+}
+
+bool CustomerFiles::IsBillTo(int record_number) {
+  const int on_file = customers::CustomerRecordsOnFile(customers);
+  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
+  const customers::CustomerRecord c = platform::Recover(
+      [&] { return customers::ReadCustomer(customers, record_number, on_file); });
+  return c.IsBillTo();
+}
+
+std::string CustomerFiles::EndBillTo(std::string_view program_code, bool up,
+                                     std::string_view floor) {
+  const lib::CodeField field = CodeField(program_code);
+  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
+  const int bound = index_count + static_cast<int>(overflow_list.size()) + 1;
+  for (int step = 0; step < bound; ++step) {
+    const lib::NextKey key = lib::WalkStep(field, up, at);
+    if (!key.from_main && !key.from_list) return "";
+    const std::string code = customers::PadCustomerCode(key.key);
+    if (!up && code < floor) return "";
+    if (IsBillTo(key.record_number)) return code;
+  }
+  return "";
+}
+
+CodeTables LoadCodeTables(const TablesNeeded& needed) {
+  CodeTables tables;
+  lib::DataFile file;
+  if (needed.terms) {
+    customers::OpenTermsFile(file);
+    tables.terms = customers::LoadTermsTable(file);
+    file.Close();
+  }
+  if (needed.types) {
+    customers::OpenCustomerTypeFile(file);
+    tables.types = customers::LoadTypeTable(file);
+    file.Close();
+  }
+  if (needed.salesreps) {
+    customers::OpenSalesrepFile(file);
+    tables.salesrep_header_count = customers::ReadSalesrepHeader(file).RecordCount();
+    tables.salesreps = customers::LoadSalesrepTable(file);
+    file.Close();
+  }
+  return tables;
+}
+
+void RequireCodeTables(const CodeTables& tables, const TablesNeeded& needed) {
+  if (needed.terms && tables.terms.empty()) {
+    lib::HandOverToTableSetUp("Customer terms are not set up.");
+  }
+  if (needed.types && tables.types.empty()) {
+    lib::HandOverToTableSetUp("Customer types are not set up.");
+  }
+  if (needed.salesreps && (tables.salesreps.empty() ||
+                           (needed.salesrep_header && tables.salesrep_header_count <= 0))) {
+    lib::HandOverToTableSetUp("Sales representatives are not set up.");
+  }
+  if (needed.terms_limit > 0 && tables.terms.Count() > needed.terms_limit) {
+    lib::HandOverToTableSetUp("Too many customer terms.");
+  }
+  if (needed.types_limit > 0 && tables.types.Count() > needed.types_limit) {
+    lib::HandOverToTableSetUp("Too many Customer types.");
+  }
+}
+
+std::vector<std::string> TermsPickList(const customers::TermsTable& terms) {
+  std::vector<std::string> list;
+  for (const std::string& text : terms.PickTexts()) list.push_back(lib::PadRight(text, 14));
+  return list;
+}
+
+std::vector<std::string> TypePickList(const customers::TypeTable& types) {
+  std::vector<std::string> list;
+  for (const std::string& text : types.PickTexts()) list.push_back(lib::PadRight(text, 14));
+  return list;
+}
+
+std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesreps) {
+  std::vector<std::string> list;
+  for (const customers::SalesrepRecord& rep : salesreps.Salesreps()) {
+    list.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
+  }
+  return list;
+}
+
+void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
+  lib::CommonBlock& b = lib::Common();
+  lib::SpoolPrintJob(1, b.SpoolMode, -1);
+  int16_t mode = 1, change = -1, spare = -1;
+  lib::PrinterReady(mode, change, spare, row, variant);
+  screen_report_this_run = b.ScreenReport != 0;
+  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+}
+
+bool ScreenReportOfThisRun() { return screen_report_this_run; }
+
+void EndPrinting(int16_t page, int16_t line) {
+  lib::CommonBlock& b = lib::Common();
+  lib::TopOfForm(page, line);
+  if (b.CondensedPrint != 0) lib::PrintDestination().Print(b.PrinterReset);
+  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+}
+
+void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule) {
+  lib::CommonBlock& b = lib::Common();
+  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
+  if (screen_report_this_run) {
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...", rule);
+  }
+  lib::HandOver(target, message, rule);
+}
+
+}  // namespace report_kit

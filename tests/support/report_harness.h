@@ -1,0 +1,212 @@
+// The harness of the report programs' tests: a data directory on drive K: (also the working
+// directory, where SCREEN.REP goes), every printer port captured, a fixed clock, the headless
+// console with a script of keys, and a program's main routine run in-process inside the frame
+// with the common block of block_ handed in and the hand-over it ends with recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lib/common.h"
+#include "lib/common_block.h"
+#include "lib/spframe.h"
+#include "lib/spprint.h"
+#include "lib/spready.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/host_path.h"
+#include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "platform/program_start.h"
+#include "tests/support/screen_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace testing_support {
+
+using KeyList = std::vector<std::string>;
+
+inline KeyList operator+(KeyList a, const KeyList& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+inline KeyList Repeat(const std::string& key, int n) {
+  return KeyList(static_cast<size_t>(n), key);
+}
+// Each character of text as one key, then the keys of then (Enter unless told).
+inline KeyList Typed(const std::string& text, KeyList then = {"\r"}) {
+  KeyList keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys + then;
+}
+
+// Keys read in order; the report's Esc check takes a key only when the next one is Esc. Keeps
+// the screen as it stood before each key read.
+class ReportKeyboard final : public platform::Keyboard {
+ public:
+  explicit ReportKeyboard(KeyList keys) : keys_(std::move(keys)) {}
+  std::string ReadKey() override {
+    auto& console = platform::TheConsole();
+    console.Flush();
+    screens.push_back(console.State());
+    if (next_ >= keys_.size()) throw platform::KeyScriptExhausted();
+    return keys_[next_++];
+  }
+  std::string PollKey() override {
+    if (next_ < keys_.size() && keys_[next_] == platform::keys::kEsc) {
+      if (esc_after_polls > 0) {
+        --esc_after_polls;
+        return {};
+      }
+      return keys_[next_++];
+    }
+    return {};
+  }
+  // The Esc waiting next is noticed only after this many polls (the report goes on meanwhile).
+  int esc_after_polls = 0;
+  bool UsedUp() const { return next_ >= keys_.size(); }
+  // Whether any screen shown before a key held text on row.
+  bool Saw(int row, const std::string& text) const {
+    for (const platform::ScreenState& s : screens) {
+      if (RowOf(s, row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  static std::string RowOf(const platform::ScreenState& s, int row) {
+    std::string text;
+    for (int c = 1; c <= 80; ++c)
+      text += static_cast<char>(s.cells[static_cast<size_t>((row - 1) * 80 + c - 1)].character);
+    return text;
+  }
+  std::vector<platform::ScreenState> screens;
+
+ private:
+  KeyList keys_;
+  size_t next_ = 0;
+};
+
+class ReportHarness : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    platform::DriveMap drives;
+    drives.Set('K', dir_.path().string());
+    platform::SetDriveMap(drives);
+    platform::InstallClock(&clock_);
+    clock_.Set(9 * 3600);
+    for (platform::PrinterPortName port :
+         {platform::PrinterPortName::kLpt1, platform::PrinterPortName::kLpt2,
+          platform::PrinterPortName::kCom1, platform::PrinterPortName::kCom2}) {
+      auto capture = std::make_shared<platform::PrinterCapture>();
+      captures_.push_back(capture);
+      platform::SetPrinterDestination(port, platform::PrinterDestination::Captured(capture));
+    }
+    capture_ = captures_.front();
+    lib::ResetPrintStateForTests();
+    lib::ResetPrinterReadyForTests();
+    lib::Common().DataDrive = "K";
+    lib::Common().CompanyName = "Kestovan Test Company";
+    block_ = lib::Common();
+  }
+  void TearDown() override {
+    lib::CloseAllFiles();
+    lib::ResetPrinterReadyForTests();
+    lib::ResetPrintStateForTests();
+    platform::ResetPrinterDestinations();
+    platform::SetDriveMap(platform::DriveMap{});
+    platform::InstallClock(nullptr);
+    std::filesystem::current_path(saved_dir_);
+    ScreenTest::TearDown();
+  }
+
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    dir_.Write(name + ".RND", bytes);
+  }
+  std::string ReadFile(const std::string& name) const { return dir_.Read(name + ".RND"); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
+  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
+  // What went to LPT1.
+  std::string Printed() const { return capture_->bytes; }
+
+  // The keys of a run, read by a ReportKeyboard.
+  ReportKeyboard& Script(KeyList keys) {
+    auto keyboard = std::make_unique<ReportKeyboard>(std::move(keys));
+    ReportKeyboard& ref = *keyboard;
+    platform::InstallKeyboard(std::move(keyboard));
+    return ref;
+  }
+
+  // Runs a main routine in-process with block_ handed in; the hand-over is recorded.
+  int RunReport(const std::string& code, const std::function<void()>& main,
+                const std::string& access_code = "") {
+    lib::FrameSides sides;
+    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
+    struct Forward final : platform::ProgramStarter {
+      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
+      platform::Status StartProgram(std::string_view name,
+                                    const platform::CarriedState& state) override {
+        return to_->StartProgram(name, state);
+      }
+      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
+      platform::RecordingProgramStarter* to_;
+    };
+    sides.starter = std::make_unique<Forward>(recorder_.get());
+    sides.terminal = false;
+    sides.read_settings = false;
+    sides.pause = [](double) {};
+    const lib::CommonBlock block = block_;
+    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
+                                    platform::ScreenState{}.Serialize()};
+    };
+    lib::ProgramSpec program_spec;
+    program_spec.code = code;
+    program_spec.access_code = access_code;
+    program_spec.report_program = true;
+    const int status = lib::RunProgram(program_spec, main, std::move(sides));
+    lib::Common().DataDrive = "K";
+    return status;
+  }
+  std::string HandedTo() const {
+    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
+  }
+  lib::CommonBlock HandedBlock() const {
+    auto decoded =
+        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
+    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  }
+
+  // Compares bytes with dir/name; with the environment variable update set, writes them there
+  // instead.
+  static void ExpectGolden(const std::string& dir, const std::string& name,
+                           const std::string& bytes, const char* update) {
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    if (std::getenv(update) != nullptr) std::ofstream(path, std::ios::binary) << bytes;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+  }
+
+  TempDir dir_;
+  platform::SetClock clock_;
+  lib::CommonBlock block_;
+  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
+  std::shared_ptr<platform::PrinterCapture> capture_;
+
+ private:
+  std::filesystem::path saved_dir_;
+  std::vector<std::shared_ptr<platform::PrinterCapture>> captures_;
+};
+
+}  // namespace testing_support
