@@ -6,14 +6,26 @@
 #include <cstdint>
 #include <map>
 
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/sppick.h"
 #include "lib/spscroll.h"
-#include "listings/report_screen.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
 #include "posting/ledger_file.h"
+#include "report_kit/report_run.h"
 
 namespace listings {
+
+using report_kit::PrintAt;
+using report_kit::ClearRow;
+using report_kit::Echo;
+using report_kit::InputText;
+using report_kit::IsLeaveKey;
+using report_kit::Trim;
+using report_kit::TypedValue;
+using report_kit::Hint;
 
 using customers::CustomerRecord;
 constexpr int kKeyWidth = customers::kCustomerCodeWidth;
@@ -28,6 +40,10 @@ void CustomerFiles::Open() {
   records_on_file = customers::CustomerRecordsOnFile(customers);
   list.clear();
   if (overflow_count > 0) lib::LoadOverflowIndex(kKeyWidth, 0, overflow, overflow_count, list);
+  // A damaged index would give an empty or short listing that looks complete.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    report_kit::LeaveReport();
+  }
 }
 
 lib::CodeField CustomerFiles::Field(int row, int column, std::string_view prompt) {

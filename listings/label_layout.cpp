@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "lib/sphelp.h"
-#include "listings/report_screen.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
 
 namespace listings {
+
+using report_kit::Trim;
 
 std::array<int, 4> LabelColumns(double width_inches) {
   std::array<int, 4> columns{};

@@ -2,10 +2,12 @@
 #include "report_kit/report_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
 #include "customers/customer_file.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
@@ -37,6 +39,10 @@ void CustomerFiles::Open() {
   customer_count = customers::ReadCustomerFileHeader(customers).CustomerCount();
   if (overflow_count > 0) {
     lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, overflow, overflow_count, overflow_list);
+  }
+  // A damaged index would give an empty or short report that looks complete.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    LeaveReport();
   }
 }
 
@@ -177,6 +183,11 @@ void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
 }
 
+void NoteReportDestination() {
+  screen_report_this_run = lib::Common().ScreenReport != 0;
+  lib::MarkScreenCapableProgram();
+}
+
 bool ScreenReportOfThisRun() { return screen_report_this_run; }
 
 void EndPrinting(int16_t page, int16_t line) {
@@ -195,6 +206,15 @@ void LeaveReport(std::string_view target, std::string_view message, lib::ReturnK
                   screen_rule.value_or(rule));
   }
   lib::HandOver(target, message, rule);
+}
+
+void LeaveWithStickers() {
+  lib::CommonBlock& b = lib::Common();
+  b.ReturnKey = "STICKERS";
+  int16_t& type = b.PrinterType;
+  if (type < 0 && type != INT16_MIN) type = static_cast<int16_t>(-type);
+  LeaveReport("MENU", "Returning to accounts receivable reports menu. Please wait ...",
+              lib::ReturnKeyRule::kKeep);
 }
 
 }  // namespace report_kit

@@ -80,6 +80,9 @@ std::vector<std::string> ProfitCentrePickList(const std::string& division, int l
 // The printer dialog of a report: the spool job started, PrinterReady on row (Esc there leaves
 // the program), the report's destination noted for the way out, PrinterType negative.
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant = lib::PrinterTableVariant::kStandard);
+// After a program's own PrinterReady: the report's destination noted for the way out,
+// PrinterType negative.
+void NoteReportDestination();
 // Whether this run's report went to the screen report file.
 bool ScreenReportOfThisRun();
 // The end of the report: TopOfForm, the spool job ended.
@@ -92,5 +95,9 @@ void EndPrinting(int16_t page, int16_t line);
     std::string_view message = "Returning to accounts receivable reports menu. Please wait ...",
     lib::ReturnKeyRule rule = lib::ReturnKeyRule::kOwnCode,
     std::optional<lib::ReturnKeyRule> screen_rule = std::nullopt);
+
+// The end of a label run: ReturnKey STICKERS, PrinterType positive (0, no printer chosen yet,
+// stays 0); SCRV after a screen report of this run, else MENU.
+[[noreturn]] void LeaveWithStickers();
 
 }  // namespace report_kit

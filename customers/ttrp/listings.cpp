@@ -12,6 +12,7 @@
 #include "lib/spprint.h"
 #include "lib/spready.h"
 #include "platform/console.h"
+#include "report_kit/report_run.h"
 
 namespace ttrp {
 namespace {
@@ -36,11 +37,7 @@ class Report {
            const std::function<int(int)>& each) {
     lib::CommonBlock& b = lib::Common();
     lib::MarkScreenCapableProgram();
-    int16_t spare = 1, start = -1;
-    lib::SpoolPrintJob(spare, b.SpoolMode, start);
-    int16_t mode = 1, change = -1, spare2 = -1, row = lib::kPromptLine;
-    lib::PrinterReady(mode, change, spare2, row);
-    lib::MarkScreenCapableProgram();
+    report_kit::BeginPrinting(lib::kPromptLine);
     Heading();
     auto& console = platform::TheConsole();
     lib::ClearLine(lib::kPromptLine);
@@ -60,8 +57,7 @@ class Report {
       if (line_ > b.LinesPerPage - 6) Heading();  // after the last entry too
     }
     lib::TopOfForm(page_, line_);
-    start = 0;
-    lib::SpoolPrintJob(spare, b.SpoolMode, start);
+    lib::SpoolPrintJob(1, b.SpoolMode, 0);
     lib::ClearLine(lib::kPromptLine);
   }
 

@@ -13,6 +13,7 @@
 #include "lib/sysparam.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "report_kit/report_run.h"
 
 namespace ttrp {
 
@@ -84,21 +85,20 @@ void AskSalesrepReport() {
 
 [[noreturn]] void Leave(bool master_menu = false) {
   ProgramState& state = State();
-  lib::CommonBlock& b = lib::Common();
   platform::TheConsole().Locate(lib::kPromptLine, 1);
   state.sort_work.Close();
   lib::CloseAllFiles();
   if (!state.sort_work_file.empty()) lib::RemoveWorkFile(state.sort_work_file);
   std::string target = "MENU";
   std::string message = "Returning to accounts receivable reports menu";
-  if (state.print_answer == "Y" && b.ScreenReport != 0) {
+  if (state.print_answer == "Y" && report_kit::ScreenReportOfThisRun()) {
     target = "SCRV";
     message = "Loading screen report program";
   } else if (FromTlbk()) {
     target = "TLBK";
     message = "Returning to point of sale utilities menu";
   } else if (master_menu) {
-    b.CallingModule = "TOPBOARD";  // asks MENU for the suite's master menu
+    lib::Common().CallingModule = "TOPBOARD";  // asks MENU for the suite's master menu
     message = "Loading master menu";
   }
   lib::HandOver(target, message + ". Please wait ...");

@@ -13,16 +13,17 @@
 #include "lib/spwindow.h"
 #include "lib/sysparam.h"
 #include "listings/clst/clst_run.h"
-#include "listings/report_screen.h"
-#include "listings/report_start.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
+#include "report_kit/report_run.h"
 #include "posting/sales_history.h"
 
 namespace clst {
 
-using listings::Echo;
-using listings::Hint;
-using listings::InputText;
-using listings::Trim;
+using report_kit::Echo;
+using report_kit::Hint;
+using report_kit::InputText;
+using report_kit::Trim;
 
 namespace {
 
@@ -64,7 +65,7 @@ void ShowLabel(const Listing& run, int question) {
 }
 
 void NotBillTo() {
-  listings::Beep();
+  report_kit::Beep();
   lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
                          lib::Common().ColourMessage);
 }
@@ -74,7 +75,7 @@ std::string AskFirstBillTo(Listing& run) {
     ShowLabel(run, 1);
     listings::CodeAnswer answer;
     const std::string key = listings::AskCodeOnRow23(run.files, "first bill to.", "", answer);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
       auto first = listings::FirstBillTo(run.files, "      ");
       run.first = first ? first->code : "      ";
@@ -95,7 +96,7 @@ std::string AskLastBillTo(Listing& run) {
     listings::CodeAnswer answer;
     const std::string key =
         listings::AskCodeOnRow23(run.files, "last bill to.", Trim(run.first), answer);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
       auto last = listings::LastBillTo(run.files, run.first);
       run.last = last ? last->code : run.first;
@@ -117,8 +118,8 @@ std::string AskCurrency(Listing& run) {
     Hint("Enter 'U'S funds, 'C'anadian funds, clear entry and press <enter> for all.");
     std::string typed = run.filter.currency == listings::kAll ? "" : run.filter.currency;
     const std::string key = InputText({14, AnswerColumn(run, 7), 1, true, false, false, 1}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(typed).empty()) {
       run.filter.currency = std::string(listings::kAll);
       Echo(14, "Print report for all currency codes.");
@@ -129,7 +130,7 @@ std::string AskCurrency(Listing& run) {
       run.filter.currency = "U";
       Echo(14, "Print report with US funds.");
     } else {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     return key;
@@ -143,7 +144,7 @@ std::string AskMonths(Listing& run, int question, int mode, const std::string& e
   std::string typed = run.activity == mode ? "Y" : "N";
   const std::string key =
       InputText({row, AnswerColumn(run, question), 1, true, false, true, 1}, typed);
-  if (listings::IsLeaveKey(key)) return key;
+  if (report_kit::IsLeaveKey(key)) return key;
   if (typed != "Y") {
     if (run.activity == mode) run.activity = 0;
     Echo(row, "Print all active and non active customers.");
@@ -154,9 +155,9 @@ std::string AskMonths(Listing& run, int question, int mode, const std::string& e
   Hint(" Enter Number of months from '1' to '36'.");
   std::string months = std::to_string(run.months);
   const std::string month_key = InputText({row, column, 2, true, true, false, 2}, months);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(month_key)) return month_key;
-  const int n = static_cast<int>(listings::TypedValue(months));
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(month_key)) return month_key;
+  const int n = static_cast<int>(report_kit::TypedValue(months));
   run.months = n < 1 || n > 36 ? 12 : n;
   run.activity = mode;
   Echo(row, echo_start + "past " + lib::PadLeft(std::to_string(run.months), 2) + " months.");
@@ -180,13 +181,13 @@ std::string AskListingKind(Listing& run) {
     ShowLabel(run, 10);
     std::string typed = run.kind;
     const std::string key = InputText({18, AnswerColumn(run, 10), 1, true, false, false, 1}, typed);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (typed == "S") {
       Echo(18, "Print summarized master listing.");
     } else if (typed == "D") {
       Echo(18, "Print detailed master listing.");
     } else {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.kind = typed;
@@ -216,8 +217,8 @@ std::string AskSortOrder(Listing& run, bool backwards) {
       if (typed == "B") typed = "S";
     }
     const std::string key = InputText({19, AnswerColumn(run, 11), 1, true, false, false, 1}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
     if (typed == "B" && run.kind == "D") {
       Echo(19, "Print report sorted by Bill to codes.");
     } else if (typed == "S") {
@@ -230,7 +231,7 @@ std::string AskSortOrder(Listing& run, bool backwards) {
     } else if (typed == "V") {
       Echo(19, "Print report sorted by Ship Via.");
     } else {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     SetOrder(run, typed);
@@ -276,12 +277,8 @@ std::string AskQuestion(Listing& run, int q, bool backwards) {
   }
 }
 
-[[noreturn]] void Leave(const Listing& run, bool printed) {
-  listings::UnmarkScreenCapable();
-  if (printed && !run.left && lib::Common().ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
-  lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
+[[noreturn]] void Leave() {
+  report_kit::LeaveReport("MENU", "Returning to accounts receivable menu. Please wait ...");
 }
 
 void TooLong(const std::string& message) { lib::HandOverToTableSetUp(message); }
@@ -306,15 +303,14 @@ void OpenHistory(Listing& run) {
 }  // namespace
 
 void ClstMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Listing run;
   const lib::CommonBlock& b = lib::Common();
   for (const auto& [label, us] : kLabels) {
     run.labels.emplace_back(b.CountryCode == "U" && us != "@" ? us : label);
   }
   run.pellor = b.CompanyName.substr(0, 11) == "PELLOR TURF";
-  const listings::CodeTables tables = listings::ReadCodeTables();
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
   if (tables.terms.Count() > 33) TooLong("Too many customer terms.");
   if (tables.types.Count() > 97) TooLong("Too many customer types.");
   if (listings::DistinctSalesreps(tables.salesreps) > 64) TooLong("Too many customer salesrep.");
@@ -332,32 +328,30 @@ void ClstMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    Leave(run, false);
+    Leave();
   }
   int q = 1;
   bool backwards = false;
   for (;;) {
     const std::string key = AskQuestion(run, q, backwards);
-    const listings::Move move = listings::MoveOfKey(key);
-    if (move == listings::Move::kLeave) {
-      run.left = true;
-      Leave(run, false);
+    const report_kit::Move move = report_kit::MoveOfKey(key);
+    if (move == report_kit::Move::kLeave) {
+      Leave();
     }
-    backwards = move == listings::Move::kBack;
-    q = listings::NextQuestion(q, kQuestions, move);
+    backwards = move == report_kit::Move::kBack;
+    q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
     if (run.kind == "S" && !SetUpSummaryListing(run)) {
-      run.left = true;
-      Leave(run, false);
+      Leave();
     }
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
     int16_t column = 0;
     std::string answer;
     lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
     if (answer == "Y") {
       PrintCustomerListing(run);
-      Leave(run, true);
+      Leave();
     }
     q = 1;
   }

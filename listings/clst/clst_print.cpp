@@ -14,14 +14,15 @@
 #include "lib/spprint.h"
 #include "lib/spready.h"
 #include "listings/clst/clst_run.h"
-#include "listings/report_screen.h"
-#include "listings/report_start.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
+#include "report_kit/report_run.h"
 #include "posting/sales_history.h"
 
 namespace clst {
 
 using customers::CustomerRecord;
-using listings::Trim;
+using report_kit::Trim;
 
 namespace {
 
@@ -159,7 +160,7 @@ void PrintListingHeading(Listing& run) {
   run.line = static_cast<int16_t>(summary ? 7 : 8);
 }
 
-void ShowCode(const CustomerRecord& c) { listings::PrintAt(23, 44, c.CustomerCode()); }
+void ShowCode(const CustomerRecord& c) { report_kit::PrintAt(23, 44, c.CustomerCode()); }
 
 void PrintSummaryLine(Listing& run, const CustomerRecord& c) {
   ShowCode(c);
@@ -278,8 +279,8 @@ bool Cancelled(Listing& run) {
 }
 
 void ShowPrinting() {
-  listings::PrintAt(23, 26, "Printing ship to [      ]");
-  listings::Hint("Press <esc> to cancel report printing.");
+  report_kit::PrintAt(23, 26, "Printing ship to [      ]");
+  report_kit::Hint("Press <esc> to cancel report printing.");
 }
 
 std::string SortField(const Listing& run, const CustomerRecord& c) {
@@ -307,7 +308,7 @@ void PrintCustomerListing(Listing& run) {
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1, row = 23;
   lib::PrinterReady(mode, change, spare, row);
-  listings::MarkScreenCapable();
+  report_kit::NoteReportDestination();
   lib::PrintOutput& out = lib::PrintDestination();
   const bool condensed = b.CondensedPrint != 0 && run.width == 132;
   if (condensed) out.Print(b.PrinterInit);
@@ -339,7 +340,7 @@ void PrintCustomerListing(Listing& run) {
       }
     }
   } else {
-    listings::PrintAt(23, 34, "[ Sorting ]");
+    report_kit::PrintAt(23, 34, "[ Sorting ]");
     std::vector<std::string> keys;
     bool cancelled = false;
     for (;;) {
@@ -379,8 +380,8 @@ void PrintCustomerListing(Listing& run) {
   run.page = page;
   if (condensed) out.Print(b.PrinterReset);
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
-  listings::ClearRow(23);
-  listings::ClearRow(lib::kPromptLine);
+  report_kit::ClearRow(23);
+  report_kit::ClearRow(lib::kPromptLine);
 }
 
 }  // namespace clst

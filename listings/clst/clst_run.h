@@ -44,7 +44,6 @@ struct Listing {
   std::string order = "B";
   int key_length = 6;
   std::string caption1 = "Bill to    ", caption2 = "Ship to";
-  bool left = false;  // a question was left with the leave key
 
   // The summary layout.
   std::vector<SummaryField> fields;

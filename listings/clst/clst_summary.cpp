@@ -11,13 +11,14 @@
 #include "lib/spwindow.h"
 #include "listings/clst/clst.h"
 #include "listings/clst/clst_run.h"
-#include "listings/report_screen.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
 namespace clst {
 
-using listings::PrintAt;
+using report_kit::PrintAt;
 
 std::vector<SummaryField> SummaryFieldTable(bool pellor) {
   std::vector<SummaryField> fields = {
@@ -112,29 +113,29 @@ void DrawWindow(const Listing& run) {
 
 // The moves within the window's rows; false on the leave key.
 bool StepRow(const std::string& key, int& row, int last) {
-  switch (listings::MoveOfKey(key)) {
-    case listings::Move::kLeave:
+  switch (report_kit::MoveOfKey(key)) {
+    case report_kit::Move::kLeave:
       return false;
-    case listings::Move::kBack:
+    case report_kit::Move::kBack:
       row = std::max(0, row - 1);
       break;
-    case listings::Move::kFirst:
+    case report_kit::Move::kFirst:
       row = 0;
       break;
-    case listings::Move::kLast:
+    case report_kit::Move::kLast:
       row = last;
       break;
-    case listings::Move::kOn:
+    case report_kit::Move::kOn:
       ++row;
       break;
-    case listings::Move::kRepeat:
+    case report_kit::Move::kRepeat:
       break;
   }
   return true;
 }
 
 bool Confirmed() {
-  listings::ClearRow(lib::kPromptLine);
+  report_kit::ClearRow(lib::kPromptLine);
   int16_t column = 0;
   std::string answer;
   lib::AskYesNo("Is the above correct", lib::kPromptLine, column, 1, answer, 0);
@@ -144,20 +145,20 @@ bool Confirmed() {
 bool SelectSummaryFields(Listing& run) {
   const int last = static_cast<int>(run.fields.size()) - 1;
   for (;;) {
-    listings::Hint("Select which fields to include.");
+    report_kit::Hint("Select which fields to include.");
     int i = 0;
     while (i <= last) {
       SummaryField& f = run.fields[static_cast<size_t>(i)];
       const int row = kFirstFieldRow + i;
       std::string typed = f.selected ? "Y" : "N";
-      const std::string key = listings::InputText({row, 62, 1, true, false, true, 3}, typed);
+      const std::string key = report_kit::InputText({row, 62, 1, true, false, true, 3}, typed);
       const bool want = typed == "Y";
       if (want && !f.selected) {
         const int selected = static_cast<int>(std::count_if(run.fields.begin(), run.fields.end(),
                                                             [](auto& x) { return x.selected; }));
         const int added = f.width + (selected > 0 ? 1 : 0);
         if (run.total + added > run.maximum) {
-          listings::Beep();
+          report_kit::Beep();
           PrintAt(row, 62, "No ");
           continue;
         }
@@ -196,17 +197,17 @@ bool SelectPrintOrder(Listing& run) {
   const int n = static_cast<int>(chosen.size());
   if (n == 0) return true;
   for (;;) {
-    listings::Hint("Select print order.");
+    report_kit::Hint("Select print order.");
     int k = 0;
     while (k < n) {
       SummaryField& f = run.fields[chosen[static_cast<size_t>(k)]];
       const int row = kFirstFieldRow + static_cast<int>(chosen[static_cast<size_t>(k)]);
       std::string typed = std::to_string(f.order);
-      const std::string key = listings::InputText(
+      const std::string key = report_kit::InputText(
           {row, n < 10 ? 71 : 70, n < 10 ? 1 : 2, true, true, false, n < 10 ? 1 : 2}, typed);
-      const int value = static_cast<int>(listings::TypedValue(typed));
+      const int value = static_cast<int>(report_kit::TypedValue(typed));
       if (value < 1 || value > n) {
-        listings::Beep();
+        report_kit::Beep();
         continue;
       }
       if (value != f.order) {
@@ -236,7 +237,7 @@ bool SetUpSummaryListing(Listing& run) {
   bool ok = false;
   for (;;) {
     std::string key = platform::TheKeyboard().ReadKey();
-    if (listings::IsLeaveKey(key)) break;
+    if (report_kit::IsLeaveKey(key)) break;
     static const std::string kWidths = "080132255";
     if (key == "1" || key == "2" || key == "3") {
       run.maximum = std::stoi(kWidths.substr(static_cast<size_t>(key[0] - '1') * 3, 3));
@@ -260,7 +261,7 @@ bool SetUpSummaryListing(Listing& run) {
     for (const SummaryField* f : in_order) widths.push_back(f->width);
     run.columns = LayOutSummaryColumns(widths, run.maximum, run.total);
   }
-  listings::ClearRow(lib::kPromptLine);
+  report_kit::ClearRow(lib::kPromptLine);
   lib::RestoreScreenArea(2, 27, saved);
   return ok;
 }

@@ -19,8 +19,9 @@
 #include "lib/spwindow.h"
 #include "listings/customer_selection.h"
 #include "listings/label_layout.h"
-#include "listings/report_screen.h"
-#include "listings/report_start.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
+#include "report_kit/report_run.h"
 #include "listings/sort_runs.h"
 #include "platform/console.h"
 #include "posting/ledger_file.h"
@@ -28,11 +29,11 @@
 namespace lblc {
 
 using customers::CustomerRecord;
-using listings::Echo;
-using listings::Hint;
-using listings::InputText;
-using listings::PrintAt;
-using listings::Trim;
+using report_kit::Echo;
+using report_kit::Hint;
+using report_kit::InputText;
+using report_kit::PrintAt;
+using report_kit::Trim;
 
 namespace {
 
@@ -112,14 +113,14 @@ std::string AskLabelWidth(Run& run) {
     Hint("Enter label width 3.5 (inches) or greater.");
     std::string typed = run.width;
     const std::string key = InputText({3, AnswerColumn(run, 1), 4, true, true, false, 4}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
-    if (listings::TypedValue(typed) < 3.5) {
-      listings::Beep();
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
+    if (report_kit::TypedValue(typed) < 3.5) {
+      report_kit::Beep();
       continue;
     }
     run.width = Trim(typed);
-    run.columns = listings::LabelColumns(listings::TypedValue(run.width));
+    run.columns = listings::LabelColumns(report_kit::TypedValue(run.width));
     Echo(3, "Use label width of " + run.width + " inches.");
     return key;
   }
@@ -131,11 +132,11 @@ std::string AskLabelLength(Run& run) {
     Hint("Enter label length 1 (inch) or greater.");
     std::string typed = run.length;
     const std::string key = InputText({4, AnswerColumn(run, 2), 4, true, true, false, 4}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
-    const double value = listings::TypedValue(typed);
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
+    const double value = report_kit::TypedValue(typed);
     if (value < 1) {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.length = Trim(typed);
@@ -150,12 +151,12 @@ std::string AskLabelsAcross(Run& run) {
   Hint("Enter 1-4 labels across.");
   std::string typed = std::to_string(run.across);
   const std::string key = InputText({5, AnswerColumn(run, 3), 1, true, false, false, 1}, typed);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(key)) return key;
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(key)) return key;
   static const std::array<std::string, 4> kTexts = {"One label across.", "Two labels across.",
                                                     "Three labels across.", "Four labels across."};
   run.across = typed == "2" ? 2 : typed == "3" ? 3 : typed == "4" ? 4 : 1;
-  run.columns = listings::LabelColumns(listings::TypedValue(run.width));
+  run.columns = listings::LabelColumns(report_kit::TypedValue(run.width));
   Echo(5, kTexts[static_cast<size_t>(run.across - 1)]);
   return key;
 }
@@ -165,9 +166,9 @@ std::string AskSkipLines(Run& run) {
   Hint("Enter '0' if the first label is already line up.");
   std::string typed = run.skip;
   const std::string key = InputText({6, AnswerColumn(run, 4), 2, true, true, false, 2}, typed);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(key)) return key;
-  const double n = listings::TypedValue(typed);
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(key)) return key;
+  const double n = report_kit::TypedValue(typed);
   run.skip = std::to_string(n < 0 ? 0 : static_cast<long>(n));
   Echo(6, run.skip == "0" ? "First label is already lined up, no line will be skipped."
                           : "Skip " + Trim(typed) + " lines before printing first label.");
@@ -179,7 +180,7 @@ std::string AskBalanceFilter(Run& run) {
     ShowLabel(run, 5);
     std::string typed = run.balance;
     const std::string key = InputText({8, AnswerColumn(run, 5), 1, true, false, false, 1}, typed);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     const std::string date = lib::DottedDate(lib::Common().AccountingDate);
     if (typed == "O") {
       Echo(8, "Print only customers with outstanding balnces as of " + date + ".");
@@ -188,7 +189,7 @@ std::string AskBalanceFilter(Run& run) {
     } else if (typed == "B") {
       Echo(8, "Print all customers.");
     } else {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.balance = typed;
@@ -206,8 +207,8 @@ std::string AskBillToOnly(Run& run) {
   Hint("Enter 'Y' for Yes, 'N' for No.");
   std::string typed = run.bill_to_only ? "Y" : "N";
   const std::string key = InputText({9, AnswerColumn(run, 6), 1, true, false, true, 1}, typed);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(key)) return key;
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(key)) return key;
   run.bill_to_only = typed == "Y";
   Echo(9, run.bill_to_only ? "Print bill to customers only."
                            : "Print both bill to and ship to customers.");
@@ -215,7 +216,7 @@ std::string AskBillToOnly(Run& run) {
 }
 
 void NotBillTo() {
-  listings::Beep();
+  report_kit::Beep();
   lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
                          lib::Common().ColourMessage);
 }
@@ -226,13 +227,13 @@ std::string AskFirstShipTo(Run& run) {
     listings::CodeAnswer answer;
     const std::string key =
         listings::AskCodeOnRow23(run.files, "first ship to.", run.first, answer);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
       auto first = listings::FirstBillTo(run.files, "      ");
       run.first = first ? first->code : "      ";
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
-        listings::Beep();
+        report_kit::Beep();
         continue;
       }
       if (run.bill_to_only && !answer.record->IsBillTo()) {
@@ -251,13 +252,13 @@ std::string AskLastShipTo(Run& run) {
     ShowLabel(run, 8);
     listings::CodeAnswer answer;
     const std::string key = listings::AskCodeOnRow23(run.files, "last ship to.", run.last, answer);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
       auto last = listings::LastBillTo(run.files, run.first);
       run.last = last ? last->code : run.first;
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
-        listings::Beep();
+        report_kit::Beep();
         continue;
       }
       const CustomerRecord& c = *answer.record;
@@ -280,7 +281,7 @@ std::string AskYesNoQuestion(Run& run, int question, bool& flag, const std::stri
   std::string typed = flag ? "Y" : "N";
   const std::string key =
       InputText({row, AnswerColumn(run, question), 1, true, false, true, 1}, typed);
-  if (listings::IsLeaveKey(key)) return key;
+  if (report_kit::IsLeaveKey(key)) return key;
   flag = typed == "Y";
   Echo(row, flag ? yes : no);
   return key;
@@ -292,7 +293,7 @@ std::string AskSortOrder(Run& run) {
     ShowLabel(run, 15);
     std::string typed = run.order;
     const std::string key = InputText({20, AnswerColumn(run, 15), 1, true, false, false, 1}, typed);
-    if (listings::IsLeaveKey(key)) return key;
+    if (report_kit::IsLeaveKey(key)) return key;
     if (typed == "S") {
       Echo(20, "Sort labels by ship to codes.");
     } else if (typed == "P" && (country == "B" || country == "C")) {
@@ -300,7 +301,7 @@ std::string AskSortOrder(Run& run) {
     } else if (typed == "Z" && country == "U") {
       Echo(20, "Sort labels by zip codes.");
     } else {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.order = typed;
@@ -393,8 +394,8 @@ void CollectLabelKeys(Run& run) {
     PrintAt(21, 51, c->CustomerCode());
   }
   run.sort->Finish();
-  listings::ClearRow(21);
-  listings::ClearRow(lib::kPromptLine);
+  report_kit::ClearRow(21);
+  report_kit::ClearRow(lib::kPromptLine);
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
@@ -426,7 +427,7 @@ void PrintLabelRow(Run& run) {
       PrintLines(run.saved[1]);
       printed = static_cast<int>(run.saved[1].size());
     }
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
   }
   Fill(printed, run.lines_per_label);
   run.buffer.clear();
@@ -489,7 +490,7 @@ void PrintAddressLabels(Run& run) {
   int16_t mode = 1, change = -1, spare = -1, row = 21;
   lib::PrinterReady(mode, change, spare, row);
   lib::SetPrinterReadyHandOver(nullptr);
-  listings::MarkScreenCapable();
+  report_kit::NoteReportDestination();
   PrintAt(21, 28, "Printing customer [      ]");
   Hint("Press <esc> to cancel printing.");
   lib::PrintOutput& out = lib::PrintDestination();
@@ -506,21 +507,20 @@ void PrintAddressLabels(Run& run) {
   PrintAt(lib::kPromptLine, 1, std::string(24, ' '));
 }
 
-[[noreturn]] void Leave(Run& run, bool printed) {
+[[noreturn]] void Leave(Run& run) {
   if (run.sort) run.sort->Remove();
-  listings::LeaveWithStickers(printed);
+  report_kit::LeaveWithStickers();
 }
 
 }  // namespace
 
 void LblcMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   if (lib::Common().CountryCode == "U") run.labels[17] = std::string(kUsSortLabel);
   run.stamp = listings::SortRunStamp();
-  const listings::CodeTables tables = listings::ReadCodeTables();
-  listings::RequireCodeTables(tables);
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
+  report_kit::RequireCodeTables(tables, {.salesrep_header = true});
   run.terms = listings::TermsPickList(tables.terms);
   run.types = listings::TypePickList(tables.types);
   run.salesreps = listings::SalesrepPickList(tables.salesreps);
@@ -532,32 +532,28 @@ void LblcMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    Leave(run, false);
+    Leave(run);
   }
   int q = 1;
   for (;;) {
     const std::string key = AskQuestion(run, q);
-    const listings::Move move = listings::MoveOfKey(key);
-    if (move == listings::Move::kLeave) Leave(run, false);
-    q = listings::NextQuestion(q, kQuestions, move);
+    const report_kit::Move move = report_kit::MoveOfKey(key);
+    if (move == report_kit::Move::kLeave) Leave(run);
+    q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
     int16_t column = 0;
     std::string answer;
     lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
     if (answer != "Y") {
       q = 1;
       continue;
     }
     run.cancelled = false;
     if (run.order != "S") CollectLabelKeys(run);
-    bool printed = false;
-    if (!run.cancelled) {
-      PrintAddressLabels(run);
-      printed = true;
-    }
-    Leave(run, printed);
+    if (!run.cancelled) PrintAddressLabels(run);
+    Leave(run);
   }
 }
 

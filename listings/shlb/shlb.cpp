@@ -16,17 +16,18 @@
 #include "lib/sysparam.h"
 #include "listings/customer_selection.h"
 #include "listings/label_layout.h"
-#include "listings/report_screen.h"
-#include "listings/report_start.h"
+#include "report_kit/question_screen.h"
+#include "report_kit/screen_fields.h"
+#include "report_kit/report_run.h"
 #include "platform/console.h"
 
 namespace shlb {
 
-using listings::Echo;
-using listings::Hint;
-using listings::InputText;
-using listings::PrintAt;
-using listings::Trim;
+using report_kit::Echo;
+using report_kit::Hint;
+using report_kit::InputText;
+using report_kit::PrintAt;
+using report_kit::Trim;
 
 namespace {
 
@@ -93,8 +94,8 @@ std::string AskDeliverTo(Run& run) {
     lib::CodeChoice choice;
     choice.code = run.form.code;
     lib::PickRecord(field, choice);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(choice.exit_key)) return choice.exit_key;
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(choice.exit_key)) return choice.exit_key;
     const std::string code = customers::PadCustomerCode(choice.code);
     if (Trim(code).empty()) {
       run.form.code = code;
@@ -102,7 +103,7 @@ std::string AskDeliverTo(Run& run) {
     }
     auto record = run.files.Read(choice.record_number);
     if (!record || record->IsDeleted()) {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.form.code = code;
@@ -127,8 +128,8 @@ std::string AskLine(Run& run, int index) {
   const int width = index == 5 ? 14 : 30;
   std::string value = run.form.lines[static_cast<size_t>(index)];
   const std::string key = InputText({row, kEntryColumn, width, false, false, false, width}, value);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(key)) return key;
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(key)) return key;
   run.form.lines[static_cast<size_t>(index)] = Trim(value);
   run.form.not_blank[static_cast<size_t>(index)] = !Trim(value).empty();
   return key;
@@ -138,9 +139,9 @@ std::string AskCount(std::string& value, int row, const std::string& hint) {
   Hint(hint);
   std::string typed = value;
   const std::string key = InputText({row, kEntryColumn, 3, true, true, false, 3}, typed);
-  listings::ClearRow(lib::kPromptLine);
-  if (listings::IsLeaveKey(key)) return key;
-  const double n = listings::TypedValue(typed);
+  report_kit::ClearRow(lib::kPromptLine);
+  if (report_kit::IsLeaveKey(key)) return key;
+  const double n = report_kit::TypedValue(typed);
   // A negative count prints no label, as 0 does.
   value = std::to_string(n < 0 ? 0 : static_cast<long>(n));
   PrintAt(row, kEntryColumn, lib::PadRight(value, 35));
@@ -153,11 +154,11 @@ std::string AskLabelLength(Run& run) {
     Hint("Enter label length 1 (inch) or greater.");
     std::string typed = run.form.length;
     const std::string key = InputText({17, kEntryColumn, 4, true, true, false, 4}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
-    const double value = listings::TypedValue(typed);
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
+    const double value = report_kit::TypedValue(typed);
     if (value < 1) {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.form.length = Trim(typed);
@@ -173,8 +174,8 @@ std::string AskSkipLines(Run& run) {
   Echo(18, "Skip how many lines before printing first label?");
   std::string typed = run.form.skip;
   const std::string key = InputText({18, 55, 2, true, true, false, 2}, typed);
-  if (listings::IsLeaveKey(key)) return key;
-  const double n = listings::TypedValue(typed);
+  if (report_kit::IsLeaveKey(key)) return key;
+  const double n = report_kit::TypedValue(typed);
   run.form.skip = std::to_string(n < 0 ? 0 : static_cast<long>(n));
   Echo(18, run.form.skip == "0" ? "First label is already lined up."
                                 : "Skip " + run.form.skip + " lines before printing first label.");
@@ -187,10 +188,10 @@ std::string AskPrintCartonCount(Run& run) {
     Hint("Enter 'Y' for Yes, 'N' for No.");
     std::string typed = run.form.print_count;
     const std::string key = InputText({19, 45, 1, true, false, true, 1}, typed);
-    listings::ClearRow(lib::kPromptLine);
-    if (listings::IsLeaveKey(key)) return key;
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
     if (typed != "Y" && typed != "N") {
-      listings::Beep();
+      report_kit::Beep();
       continue;
     }
     run.form.print_count = typed;
@@ -238,7 +239,7 @@ void PrintShippingLabel(const Delivery& d) {
     if (d.not_blank[i]) line(d.lines[i]);
   }
   if (d.print_count == "Y") {
-    line("Number of cartons " + listings::SignedNumber(std::stol(d.cartons)));
+    line("Number of cartons " + report_kit::SignedNumber(std::stol(d.cartons)));
   }
   while (lines < d.lines_per_label) line("");
 }
@@ -252,7 +253,7 @@ void PrintShippingLabels(Run& run) {
     lib::SpoolPrintJob(1, b.SpoolMode, -1);
     int16_t mode = 1, change = -1, spare = -1, row = 20;
     lib::PrinterReady(mode, change, spare, row);
-    listings::MarkScreenCapable();
+    report_kit::NoteReportDestination();
     Hint("Press <esc> to halt printing.");
     lib::PrintOutput& out = lib::PrintDestination();
     for (long i = 0; i < std::stol(d.skip); ++i) out.PrintLine();
@@ -263,7 +264,7 @@ void PrintShippingLabels(Run& run) {
         int16_t column = 0;
         std::string answer;
         lib::AskYesNo("Are the labels correct", lib::kConfirmLine, column, 0, answer, 0);
-        listings::ClearRow(lib::kConfirmLine);
+        report_kit::ClearRow(lib::kConfirmLine);
         if (answer != "Y") {
           again = true;
           break;
@@ -281,22 +282,21 @@ void EmptyForm(Run& run) {
   for (int row = 4; row <= 16; ++row) PrintAt(row, kEntryColumn, std::string(35, ' '));
   run.form = Delivery{};
   run.form.length = run.label_default;
-  run.form.lines_per_label = listings::LinesPerLabel(listings::TypedValue(run.label_default));
+  run.form.lines_per_label = listings::LinesPerLabel(report_kit::TypedValue(run.label_default));
 }
 
 }  // namespace
 
 std::string LabelLengthDefault(const std::string& stored) {
-  const double value = listings::TypedValue(stored);
+  const double value = report_kit::TypedValue(stored);
   if (value < 1 || value > 10) return "1";
   return Trim(stored.substr(
       stored.find_first_not_of(' ') == std::string::npos ? 0 : stored.find_first_not_of(' ')));
 }
 
 void ShlbMain() {
-  listings::MarkScreenCapable();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
-  listings::RequireCodeTables(listings::ReadCodeTables());
+  report_kit::StartReportRun();
+  report_kit::RequireCodeTables(report_kit::LoadCodeTables(), {.salesrep_header = true});
   Run run;
   run.label_default = LabelLengthDefault(lib::LoadParameterFile().label_default.LabelLength());
   run.files.Open();
@@ -305,23 +305,23 @@ void ShlbMain() {
   if (run.files.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
                            lib::Common().ColourMessage);
-    listings::LeaveWithStickers(false);
+    report_kit::LeaveWithStickers();
   }
   EmptyForm(run);
   int field = 1;
   for (;;) {
     const std::string key = AskField(run, field);
-    const listings::Move move = listings::MoveOfKey(key);
-    if (move == listings::Move::kLeave) listings::LeaveWithStickers(false);
-    field = listings::NextQuestion(field, kFields, move);
+    const report_kit::Move move = report_kit::MoveOfKey(key);
+    if (move == report_kit::Move::kLeave) report_kit::LeaveWithStickers();
+    field = report_kit::NextQuestion(field, kFields, move);
     if (field <= kFields) continue;
     int16_t column = 0;
     std::string answer;
     lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    listings::ClearRow(lib::kConfirmLine);
+    report_kit::ClearRow(lib::kConfirmLine);
     if (answer == "Y") {
       PrintShippingLabels(run);
-      listings::LeaveWithStickers(true);
+      report_kit::LeaveWithStickers();
     }
     EmptyForm(run);
     field = 1;

@@ -25,6 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace slan {
@@ -58,14 +59,8 @@ class SlanTest : public testing_support::ReportHarness {
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
-                        .Record(cf::Type("Retail", "1").Record())
-                        .Record(cf::Type("Wholesale", "2").Record())
-                        .Bytes());
-    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
-                          .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
-                          .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
-                          .Bytes());
+    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
+    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     StandardData();
   }
 

@@ -25,6 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace yrfg {
@@ -58,18 +59,9 @@ class YrfgTest : public testing_support::ReportHarness {
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
-                        .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
-                        .Record(cf::Terms("Due 15th", 0, 0, 0, 15).Record())
-                        .Bytes());
-    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
-                        .Record(cf::Type("Retail", "1").Record())
-                        .Record(cf::Type("Wholesale", "2").Record())
-                        .Bytes());
-    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
-                          .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
-                          .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
-                          .Bytes());
+    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
+    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
+    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     StandardData();
   }
 

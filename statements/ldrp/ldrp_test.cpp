@@ -25,6 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace ldrp {
@@ -216,14 +217,8 @@ class LdrpTest : public testing_support::ReportHarness {
                         .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
                         .Record(cf::Terms("10th Prox", 0, 0, 0, 10).Record())
                         .Bytes());
-    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
-                        .Record(cf::Type("Retail", "1").Record())
-                        .Record(cf::Type("Wholesale", "2").Record())
-                        .Bytes());
-    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
-                          .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
-                          .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
-                          .Bytes());
+    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
+    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     std::vector<LedgerRecord> ledger;
     auto chain = [&](std::vector<LedgerRecord> records) {
       const int head = static_cast<int>(ledger.size()) + 2;

@@ -1,17 +1,16 @@
-// The screen side shared by the listing and label programs: text at a place, the hint line, the
-// answer echo of a question screen, one-field entry and the moves of a question loop.
+// The field side of a report's question screen as the listing and label programs ask it: text
+// at a place, the answer echo, one-field entry from a field spec and the moves of a question
+// loop. (The hint line is Hint of question_screen.h.)
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace listings {
+namespace report_kit {
 
 void Beep();
 // Text at row, column in the text colour.
 void PrintAt(int row, int column, std::string_view text);
-// The hint, centred on the prompt line (row 24), the line cleared first.
-void Hint(std::string_view text);
 void ClearRow(int row);
 // A question's answer (or its label again): column 5 of the row, blank-padded to 70 columns, so
 // that the frame of the question screen stays.
@@ -44,4 +43,4 @@ std::string SignedNumber(long value);
 // The value of a typed number (as VAL: the leading number, 0 when none).
 double TypedValue(std::string_view text);
 
-}  // namespace listings
+}  // namespace report_kit

@@ -1,5 +1,5 @@
-// Screen helpers of the listing and label programs.
-#include "listings/report_screen.h"
+// The field side of a report's question screen (see screen_fields.h).
+#include "report_kit/screen_fields.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 #include "lib/spmessage.h"
 #include "platform/console.h"
 
-namespace listings {
+namespace report_kit {
 
 void Beep() { platform::TheConsole().Bell(); }
 
@@ -21,11 +21,6 @@ void PrintAt(int row, int column, std::string_view text) {
   // Never past column 80: a line that would wrap is cut.
   const int room = 81 - column;
   console.Print(room <= 0 ? std::string_view{} : text.substr(0, static_cast<size_t>(room)));
-}
-
-void Hint(std::string_view text) {
-  lib::ClearLine(lib::kPromptLine);
-  lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text));
 }
 
 void ClearRow(int row) { lib::ClearLine(static_cast<int16_t>(row)); }
@@ -84,4 +79,4 @@ std::string SignedNumber(long value) {
 
 double TypedValue(std::string_view text) { return lib::ReadNumber(text); }
 
-}  // namespace listings
+}  // namespace report_kit
