@@ -1,10 +1,12 @@
-# The red/green loop and the two set-up commands of the README.
+# The red/green loop and the set-up commands of the README.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 DATA ?= $(CURDIR)/data
+PREFIX ?= /usr/local/lib/kestovan
+GROUP ?=
 
-.PHONY: deps configure build test run asan-test bench clean
+.PHONY: deps configure build test run install asan-test bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +22,10 @@ test: build
 
 run: build
 	tools/start.sh $(BUILD) $(DATA)
+
+# make install PREFIX=/opt/kestovan [GROUP=kestovan]: with GROUP, the set-group-id installation.
+install: build
+	tools/install.sh $(BUILD) $(PREFIX) $(GROUP)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DKESTOVAN_SANITIZE=ON -DKESTOVAN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

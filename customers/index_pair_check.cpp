@@ -95,6 +95,28 @@ lib::DamageCheck CheckCustomerCounts(lib::DataFile& index, lib::DataFile& overfl
   return std::nullopt;
 }
 
+lib::FileDamage IndexLostDamage() {
+  return IndexDamage(kCustomerIndexFileName, "it is empty but customers are on file");
+}
+
+lib::DamageCheck CheckIndexForReading(lib::DataFile& index, lib::DataFile& overflow,
+                                      lib::DataFile& customers, std::source_location where) {
+  if (auto d = CheckCustomerCounts(index, overflow, customers, where)) return d;
+  int live = 0;
+  for (const CustomerIndexEntry& e : Entries(index, where)) live += e.RecordNumber() > 0 ? 1 : 0;
+  for (const CustomerIndexEntry& e : Entries(overflow, where)) {
+    live += e.IsDeletedInOverflow() ? 0 : 1;
+  }
+  const CustomerFileHeader header = ReadCustomerFileHeader(customers, where);
+  const int entries = lib::CountedRecords(index, where) + lib::CountedRecords(overflow, where);
+  if (entries == 0 && header.RecordCount() > 0) return IndexLostDamage();
+  if (header.CustomerCount() == 0 && header.RecordCount() > 0 && live > 0) {
+    return IndexDamage(kCustomerFileName,
+                       "its customer count is 0, but " + std::to_string(live) + " are indexed");
+  }
+  return std::nullopt;
+}
+
 lib::DamageCheck CheckIndexPair(lib::DataFile& index, lib::DataFile& overflow,
                                 lib::DataFile& customers, PairCheck mode,
                                 std::source_location where) {
@@ -127,6 +149,7 @@ CustomersOnFile ListCustomersOnFile(lib::DataFile& index, lib::DataFile& overflo
     for (const CustomerIndexEntry& e : Entries(index, where)) {
       const int r = e.RecordNumber();
       if (r > 0 && holds(r, e.Key())) indexed[static_cast<size_t>(r)] = true;
+      if (r > records + 1) ++found.past_end;
       if (r < 0 && holds(-r, e.Key())) retired[static_cast<size_t>(-r)] = true;
     }
   }
@@ -134,6 +157,7 @@ CustomersOnFile ListCustomersOnFile(lib::DataFile& index, lib::DataFile& overflo
     for (const CustomerIndexEntry& e : Entries(overflow, where)) {
       const int r = e.RecordNumber();
       if (!e.IsDeletedInOverflow() && holds(r, e.Key())) indexed[static_cast<size_t>(r)] = true;
+      if (!e.IsDeletedInOverflow() && r > records + 1) ++found.past_end;
       if (e.IsDeletedInOverflow() && r >= kFirstCustomerRecord && r <= records + 1) {
         retired[static_cast<size_t>(r)] = true;
       }

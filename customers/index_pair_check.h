@@ -51,6 +51,15 @@ lib::DamageCheck CheckCustomerCounts(lib::DataFile& index, lib::DataFile& overfl
                                      lib::DataFile& customers,
                                      std::source_location where = std::source_location::current());
 
+// What a program that only reads the customers checks at its start (cheap: the counts and the
+// index entries, no customer record): the counts as above, an index without entries beside
+// customers on file (IndexLostDamage), a CustomerCount of 0 beside live entries. Such damage
+// would show as an empty report or a customer that cannot be found.
+lib::DamageCheck CheckIndexForReading(lib::DataFile& index, lib::DataFile& overflow,
+                                      lib::DataFile& customers,
+                                      std::source_location where = std::source_location::current());
+lib::FileDamage IndexLostDamage();
+
 // The whole check over the open files (the caller holds their locks or accepts a moving
 // picture): CheckCustomerCounts, then the picture read and checked.
 lib::DamageCheck CheckIndexPair(lib::DataFile& index, lib::DataFile& overflow,
@@ -71,6 +80,7 @@ struct CustomerOnFile {
 struct CustomersOnFile {
   std::vector<CustomerOnFile> customers;
   int left_out = 0;  // records left out: other copies of a code, abandoned additions
+  int past_end = 0;  // live entries that lead past the customer records
   lib::DamageCheck damage;
 };
 CustomersOnFile ListCustomersOnFile(lib::DataFile& index, lib::DataFile& overflow,

@@ -240,6 +240,43 @@ TEST_F(PaidInvoicesTest, PaidGroupsGoAndTheRestKeepTheirOrderAndBalance) {
   EXPECT_DOUBLE_EQ(kept, 30);
 }
 
+// The wait for a replace that another station refuses (it sits in a screen with ARBKET open):
+// the run's locks stay, so nobody posts meanwhile; giving up leaves the heads and the ledger as
+// they were, and no work file or journal behind.
+class GiveUpOnFileInUse final : public platform::ErrorPolicy {
+ public:
+  platform::Recovery Decide(const platform::DosError& error) override {
+    seen = error;
+    lib::DataFile poster;  // another station that would post
+    customers::OpenCustomerFile(poster);
+    auto shared = poster.Shared().Lock();
+    poster_locked = shared.ok();
+    return platform::Recovery::kRestartSuite;
+  }
+  platform::DosError seen;
+  bool poster_locked = true;
+};
+
+TEST_F(PaidInvoicesTest, GivingUpOnTheReplaceLeavesEverythingAsItWas) {
+  const std::string cust = ReadFile("ARCUSTS");
+  const std::string ledger = ReadFile("ARBKET");
+  lib::DataFile inquiry;  // another station in CINQ
+  posting::OpenLedgerFile(inquiry);
+  GiveUpOnFileInUse policy;
+  platform::InstallErrorPolicy(&policy);
+  EXPECT_THROW(RemovePaidInvoiceRecords(files_, work1_, work2_, "930131", "Test Co"),
+               platform::SuiteRestartRequested);
+  EXPECT_EQ(policy.seen.code, platform::DosCode::kPermissionDenied);
+  EXPECT_FALSE(policy.poster_locked);
+  files_.CloseAll();
+  EXPECT_EQ(ReadFile("ARCUSTS"), cust);
+  EXPECT_EQ(ReadFile("ARBKET"), ledger);
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_NE(e.path().extension(), ".JNL");
+    EXPECT_NE(e.path().filename(), "ARBKET.NEW");
+  }
+}
+
 TEST_F(PaidInvoicesTest, ACutOffOneDayEarlierKeepsThePaymentOnItsDay) {
   RemovePaidInvoiceRecords(files_, work1_, work2_, "930130", "Test Co");
   const std::string ledger = ReadFile("ARBKET");

@@ -9,6 +9,7 @@
 #include "housekeeping/rebuild_plan.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
+#include "lib/update.h"
 
 namespace housekeeping {
 
@@ -105,6 +106,8 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   using customers::CustomerRecord;
   const bool odd_marlo = IsOddMarloCompany(company_name);
   const std::string c(cutoff);
+  // The run's locks, held to the end, through the wait for a refused replace as well: nothing
+  // another station writes can come between the copy and the replace.
   files.customers.Lock();
   files.ledger.Lock();
   if (const lib::DamageCheck damage = CheckBeforeRemovingPaidInvoices(files)) {
@@ -113,6 +116,8 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
     if (progress.damage) progress.damage(*damage);
     return -1;
   }
+  lib::Update update({&files.customers});  // see (0)
+  update.AddWorkFile(posting::kLedgerFileName);
   lib::DataFile new_ledger;
   CreateRebuildFile(new_ledger, posting::kLedgerFileName, posting::kLedgerRecordLength);
   hskp1.Lock();
@@ -204,10 +209,9 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   }
   hskp1.Unlock();
   hskp2.Unlock();
-  files.ledger.Unlock();
-  files.customers.Unlock();
+  update.ReplaceFiles({{posting::kLedgerFileName, &files.ledger}});  // see (3)
+  update.Commit();
   files.CloseAll();
-  lib::ReplaceDataFile(posting::kLedgerFileName);  // see (3)
   files.OpenAll();
   return m;
 }

@@ -14,16 +14,18 @@
 //   1    2      I2    customer record in ARCUSTS
 //   3    2      I2    first record of the customer's new chain; 0 = none
 //
-// Write order:
+// Write order (one update through the journal: a stop at any point, or a refused replace that
+// the user gives up on, ends with the old ledger and the old heads, or with the new ones):
+//  (0) ARCUSTS and ARBKET are locked for the whole run, the wait for the replace included, and
+//      ARCUSTS's old records go into the journal before the first head is rewritten;
 //  (1) ARBKET.NEW gets every kept item, a record before the count in its header that covers it
 //      and before the link that reaches it; HSKP2 gets each customer's new head. The old ledger
 //      is not written at all: zero-sum credit items are left out of the copy in memory (and go
-//      along retired only where they stand inside a kept group), so a stopped run leaves the old
-//      ledger exactly as it was;
+//      along retired only where they stand inside a kept group);
 //  (2) the customers' LedgerHead fields, from HSKP2, and the ODD MARLO deletion marks;
-//  (3) ARBKET.NEW replaces ARBKET in one rename.
-// Between (2) and (3) the heads name records of the new ledger: HSKP2 and ARBKET.NEW stay on
-// disk for that moment, and the screens ask for a backup first.
+//  (3) ARBKET.NEW replaces ARBKET in one rename, once nobody else has ARBKET open; the journal's
+//      plan says from then on that the update goes forward;
+//  (4) the commit: the journal removed.
 #pragma once
 
 #include <functional>

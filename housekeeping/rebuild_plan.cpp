@@ -3,6 +3,7 @@
 
 #include "customers/customer_file.h"
 #include "lib/counted_file.h"
+#include "posting/ledger_file.h"
 
 namespace housekeeping {
 
@@ -23,6 +24,15 @@ CustomerRebuildPlan PlanCustomerRebuild(MasterFiles& files) {
       customers::ListCustomersOnFile(files.index, files.overflow, files.customers);
   if (on_file.damage) {
     plan.refusal = on_file.damage;
+    return plan;
+  }
+  // More customers in the index beyond the records than on file: the records were lost, not
+  // the index (a file emptied or cut back); a rebuild would keep only what is left.
+  if (on_file.past_end > static_cast<int>(on_file.customers.size())) {
+    plan.refusal = lib::FileDamage{
+        std::string(customers::kCustomerFileName),
+        std::to_string(on_file.past_end) + " customers of the index lie beyond its records",
+        std::string(lib::kRestoreAdvice)};
     return plan;
   }
   for (const customers::CustomerOnFile& c : on_file.customers) {
@@ -46,7 +56,25 @@ lib::DamageCheck CheckBeforeRemovingPaidInvoices(MasterFiles& files) {
                                          customers::PairCheck::kAlone)) {
     return d;
   }
-  return lib::CheckCountedFile(files.ledger);
+  if (auto d = lib::CheckCountedFile(files.ledger)) return d;
+  // Every chain walked before the first write: the run retires and copies chain by chain, and a
+  // damaged chain found half way would leave the ledger half done.
+  const int records = customers::CustomerRecordsOnFile(files.customers);
+  customers::CustomerCodeWalk walk(files.index, files.overflow);
+  while (auto step = walk.Next()) {
+    const auto customer = customers::ReadCustomer(files.customers, step->record_number, records);
+    if (!customer.ok() || customer->LedgerHead() == 0) continue;
+    const auto chain = posting::ReadLedgerChain(files.ledger, customer->LedgerHead(), true);
+    if (!chain.ok()) {
+      std::string what = chain.error().detail;
+      const std::string prefix = files.ledger.Name() + ": ";
+      if (what.rfind(prefix, 0) == 0) what.erase(0, prefix.size());
+      return lib::FileDamage{files.ledger.Name(),
+                             "customer " + lib::QuotedCode(step->code) + ": " + what,
+                             std::string(lib::kRestoreAdvice)};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace housekeeping

@@ -7,6 +7,7 @@
 
 #include "customers/customer_file.h"
 #include "housekeeping/rebuild_plan.h"
+#include "lib/update.h"
 #include "platform/dos_error.h"
 #include "posting/write_hook.h"
 
@@ -85,7 +86,10 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
     tail[bill->second] = k + 2;
   }
 
-  // See (1).
+  // See (0), (1).
+  lib::Update update({&files.overflow});
+  update.AddWorkFile(customers::kCustomerIndexFileName);
+  update.AddWorkFile(customers::kCustomerFileName);
   lib::DataFile new_customers;
   lib::DataFile new_index;
   CreateRebuildFile(new_index, customers::kCustomerIndexFileName,
@@ -112,19 +116,12 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
   new_customers.Close();
   new_index.Close();
 
-  // Our own descriptors go first: a replacement is refused while any descriptor has the file.
-  files.customers.Unlock();
-  files.overflow.Unlock();
-  files.index.Unlock();
-  files.CloseAll();
+  files.overflow.Truncate(0);  // see (2)
   // Both or neither: a new ARCUSTS beside the old ARINDEX would point codes at other customers.
-  lib::ReplaceDataFiles(
-      {customers::kCustomerFileName, customers::kCustomerIndexFileName});  // (2), (3)
-  customers::OpenCustomerOverflow(files.overflow);
-  files.overflow.Lock();
-  files.overflow.Truncate(0);  // see (4)
-  files.overflow.Unlock();
-  files.overflow.Close();
+  update.ReplaceFiles({{customers::kCustomerFileName, &files.customers},
+                       {customers::kCustomerIndexFileName, &files.index}});  // (3)
+  update.Commit();                                                            // (4)
+  files.CloseAll();
   files.OpenAll();
   files.IndexRebuilt();
   return n;

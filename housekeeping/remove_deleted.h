@@ -3,14 +3,17 @@
 // emptied and every bill-to's ship-to chain linked again for the new record numbers. Ledger,
 // sales-history and order files are not touched.
 //
-// Write order (a crash after any single step leaves each file whole, old or new):
+// Write order (one update through the journal: a stop at any point, or a refused replace that
+// the user gives up on, ends with all three files old or all three new):
+//  (0) ARINDEX, AROVER and ARCUSTS are locked for the whole run, the wait for the replace
+//      included, so nothing another station writes can be lost by the replace;
 //  (1) every kept record, its ship-to link already set for its new place, and the new header
 //      are written to ARCUSTS.NEW and ARINDEX.NEW, which no other program reads;
-//  (2) ARCUSTS.NEW replaces ARCUSTS in one rename (refused, with nothing changed, while another
-//      station has the file open: the error handler's wait);
-//  (3) ARINDEX.NEW replaces ARINDEX in one rename;
-//  (4) AROVER is cut to length 0 under its lock (rewritten in place, since other stations keep it
-//      open in their normal work), as a deleted and re-created AROVER would be.
+//  (2) AROVER is cut to length 0 under its lock (rewritten in place, since other stations keep it
+//      open in their normal work), its old bytes in the journal;
+//  (3) ARCUSTS.NEW and ARINDEX.NEW replace ARCUSTS and ARINDEX, once nobody else has either
+//      open; the journal's plan says from then on that the update goes forward;
+//  (4) the commit: the journal removed.
 // The chains are built in memory before (1), so the live file never holds half-linked chains.
 #pragma once
 
@@ -31,9 +34,9 @@ struct RemoveDeletedProgress {
   std::function<bool(const CustomerRebuildPlan&)> plan;
 };
 
-// Runs the rebuild over the files of the run (closed and opened again here) and gives the
-// number of customers kept, or -1 when it stopped before its first write (see plan). The
-// counts and overflow list of files are refreshed.
+// Runs the rebuild over the files of the run (opened again here) and gives the number of
+// customers kept, or -1 when it stopped before its first write (see plan). The counts and
+// overflow list of files are refreshed.
 int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress& progress = {});
 
 }  // namespace housekeeping

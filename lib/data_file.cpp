@@ -120,6 +120,20 @@ void DataFile::Close() {
   if (file_.is_open()) (void)file_.Close();
 }
 
+FilePass::FilePass(std::initializer_list<DataFile*> files, std::source_location where) {
+  std::vector<platform::SharedFile*> shared;
+  for (DataFile* f : files) {
+    if (f == nullptr || !f->file_.is_open() || f->file_.locked()) continue;
+    files_.push_back(f);
+    shared.push_back(&f->file_);
+  }
+  platform::Recover([&] { return platform::SharedFile::TakeSnapshots(shared); }, where);
+}
+
+FilePass::~FilePass() {
+  for (DataFile* f : files_) f->file_.EndSnapshot();
+}
+
 void RemoveWorkFile(std::string_view name, std::source_location where) {
   const std::string path = WorkFileHostPath(name, where);
   platform::Recover(

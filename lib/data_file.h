@@ -9,6 +9,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/record_view.h"
 #include "platform/shared_file.h"
@@ -74,10 +75,33 @@ class DataFile final : public OpenFile {
   platform::SharedFile& Shared() { return file_; }
 
  private:
+  friend class FilePass;
   std::string name_;
   FileKind kind_ = FileKind::kData;
   platform::OpenMode mode_ = platform::OpenMode::kCreate;
   platform::SharedFile file_;
+};
+
+// A pass over whole files: a report, a listing, a rebuild or a check that reads every record.
+// The files are read at once, each whole, all under their shared locks together (taken in the
+// order given, the global lock order: ARINDEX, AROVER, ARCUSTS, ARBKET, ...), so the pass sees
+// one moment of all of them and never the half of another station's update; the locks are let
+// go as soon as the bytes are in memory. Until the pass ends its reads come from memory instead
+// of a lock and a read per record. The wait for a station that is writing is the error
+// handler's. A file the pass writes to, locks or re-opens leaves the pass and is read from disk
+// again. Files that are not open (a module not installed) are passed over.
+//
+// Memory: the files' lengths, at most 32,767 records of each file's record length.
+class FilePass {
+ public:
+  FilePass(std::initializer_list<DataFile*> files,
+           std::source_location where = std::source_location::current());
+  ~FilePass();
+  FilePass(const FilePass&) = delete;
+  FilePass& operator=(const FilePass&) = delete;
+
+ private:
+  std::vector<DataFile*> files_;
 };
 
 // The frame's names for the update discipline.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "platform/host_path.h"
 #include "platform/recovery.h"
 #include "tests/support/data_dir_fixture.h"
@@ -36,6 +37,31 @@ TEST_F(DataFileTest, CloseAllFilesClosesEveryOpenFile) {
   CloseAllFiles();
   EXPECT_FALSE(first.IsOpen());
   EXPECT_FALSE(second.IsOpen());
+}
+
+TEST_F(DataFileTest, PassReadsFromItsSnapshotAndStillShowsADamagedCount) {
+  // A counted file whose header claims 5 data records where it holds 2.
+  RecordView header(8);
+  header.SetInt16(kCountPos, 5);
+  RecordView data(8);
+  data.SetText(1, 8, "DATA");
+  dir_.Write("ARTEST.RND", header.bytes() + data.bytes() + data.bytes());
+  DataFile report, update, absent;
+  report.Open("ARTEST", 8);
+  update.Open("ARTEST", 8);
+  absent.Open("ARNONE", 8, platform::OpenMode::kMustExist);
+  {
+    const FilePass pass({&report, &absent});
+    RecordView changed(8);
+    changed.SetText(1, 8, "CHANGED");
+    update.Write(2, changed);
+    EXPECT_EQ(report.Read(2), data);
+    const RecordCountInfo count = ReadRecordCount(report);
+    EXPECT_TRUE(count.damaged);
+    EXPECT_EQ(count.count, 2);
+    EXPECT_EQ(absent.Read(1), RecordView(8));
+  }
+  EXPECT_NE(report.Read(2), data);  // the pass is over: the file as it is now
 }
 
 TEST_F(DataFileTest, LockHeldByAnotherStationGoesToTheErrorHandlerWithTheCallersLine) {

@@ -13,6 +13,7 @@
 #include "lib/sparpass.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
+#include "lib/spprint.h"
 #include "lib/suite_settings.h"
 #include "lib/sysparam.h"
 #include "lib/user_levels.h"
@@ -86,6 +87,8 @@ void ReceiveCommonBlock(const Frame& frame, const FrameSides& sides) {
       throw StartFailure{frame.program_spec.code +
                          ": cannot take the terminal: " + started.error().detail};
     }
+    // Asking the terminal for Esc between every two report lines costs more than the lines.
+    SetReportCancelInterval(kTerminalCancelInterval);
   } else if (have_screen) {
     platform::TheConsole().SetState(screen);
   }
@@ -140,7 +143,11 @@ void TakeLevelFromTable(const Frame& frame) {
   }
   console.Locate(15, 1);
   console.Print(CentredText("Press any key to end."));
-  (void)platform::TheKeyboard().ReadKey();
+  try {
+    (void)platform::TheKeyboard().ReadKey();
+  } catch (const std::exception&) {
+    // No keyboard to wait for (a headless probe): the report below still says why.
+  }
   throw StartFailure{frame.program_spec.code + ": " + level.line1 + " " + shown};
 }
 
@@ -351,6 +358,8 @@ int RunProgram(const ProgramSpec& program_spec, const std::function<void()>& mai
 }
 
 void HandOver(std::string_view code, std::string_view leaving_message, ReturnKeyRule rule) {
+  // An end signal is not carried over to the next program: it ends this one here.
+  platform::EndIfAsked();
   const Frame& frame = CurrentFrame();
   auto& console = platform::TheConsole();
   CommonBlock& block = Common();

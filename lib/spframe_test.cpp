@@ -14,10 +14,12 @@
 #include "lib/data_file.h"
 #include "lib/sphelp.h"
 #include "lib/suite_settings.h"
+#include "lib/user_levels.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
+#include "platform/user_account.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -389,6 +391,55 @@ TEST_F(FrameTest, HandOversThatKeepReturnKeyAndTheReportProgramsPrinterType) {
   EXPECT_EQ(recorder_.Last()->target, "TTRP");
   EXPECT_EQ(Handed().ReturnKey, "TLBK");
   EXPECT_EQ(Handed().PrinterType, 3);
+}
+
+// The level of the data directory's table, for the real user: a carried level lowers it, never
+// raises it, and without a place in the table (or a directory) the program does not start.
+TEST_F(FrameTest, EveryProgramTakesItsLevelFromTheDataDirectorysTable) {
+  InstallLevelSource({});  // the real table, not the screen tests' stand-in
+  const auto me = platform::RealLoginName();
+  ASSERT_TRUE(me.has_value());
+  dir_.Write("users.conf", *me + " = 3\n");
+  std::filesystem::permissions(dir_.File("users.conf"), std::filesystem::perms(0644));
+  const struct {
+    const char* carried;
+    const char* works_at;
+  } cases[] = {{"9", "3"}, {"3", "3"}, {"1", "1"}, {"", "3"}, {"x", "3"}, {"99", "3"}};
+  for (const auto& c : cases) {
+    block_.UserLevel = c.carried;
+    Carry(block_);
+    std::string level;
+    ProgramSpec mcsh = Spec("MCSH");
+    mcsh.check_rights = false;
+    Run(mcsh, [&] { level = Common().UserLevel; });
+    EXPECT_EQ(level, c.works_at) << "carried " << c.carried;
+  }
+
+  const struct {
+    std::string table;
+    std::string drive_root;
+    std::string why;
+  } refusals[] = {
+      {"anna = 9\n", dir_.path().string(), "User " + *me + " is not in the level table."},
+      {*me + " = 9\n", dir_.File("missing"), "The data directory does not exist."},
+  };
+  for (const auto& r : refusals) {
+    dir_.Write("users.conf", r.table);
+    platform::DriveMap drives;
+    drives.Set('K', r.drive_root);
+    platform::SetDriveMap(drives);
+    block_.UserLevel = "9";
+    Carry(block_);
+    ran_ = false;
+    Keys({"x"});
+    EXPECT_EQ(Run(Spec("HSKP"), [] {}), kExitFatal);
+    EXPECT_FALSE(ran_);
+    EXPECT_EQ(Row(9), CentredText("HSKP cannot start."));
+    EXPECT_EQ(Row(10), CentredText(r.why));
+    EXPECT_EQ(Row(11), CentredText("Data directory: " + r.drive_root));
+    EXPECT_TRUE(recorder_.Starts().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("missing")));
 }
 
 TEST_F(FrameTest, TheCarriedBlockAndScreenAreThereWhenMainBegins) {

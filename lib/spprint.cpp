@@ -2,9 +2,11 @@
 #include "lib/spprint.h"
 
 #include <cmath>
+#include <utility>
 
 #include "lib/common.h"
 #include "lib/sphelp.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/recovery.h"
 
@@ -24,6 +26,16 @@ struct SpoolState {
 SpoolState spool;
 
 PrintJobServices services;
+
+// The output whose gathered bytes have not gone out yet: before the other output takes bytes it
+// writes them, so that two outputs on one port keep the order they were written in.
+PrintOutput* pending_output = nullptr;
+bool flushing_outputs = false;
+
+// The Esc check's interval and its last look at the keyboard.
+double cancel_interval = 0;
+bool cancel_looked = false;
+double cancel_last_look = 0;
 
 bool PaperSpoolMode(int16_t mode) { return mode > 0 && mode != 9; }
 
@@ -67,15 +79,58 @@ int TitleColumn(int width, size_t length) {
 
 void PrintOutput::Print(std::string_view text, std::source_location where) {
   if (text.empty()) return;
-  Send(text, where);
+  Queue(text, where);
   Advance(column_, text);
 }
 
 void PrintOutput::PrintLine(std::string_view text, std::source_location where) {
   std::string line(text);
   line += kLineEnd;
-  Send(line, where);
+  Queue(line, where);
   column_ = 1;
+}
+
+void PrintOutput::Queue(std::string_view bytes, std::source_location where) {
+  Accept(where);
+  if (pending_output != nullptr && pending_output != this) pending_output->Flush(where);
+  if (pending_.empty()) {
+    // Reports gather their bytes from here on: the first wait for a key writes them.
+    static const bool hooked = [] {
+      platform::SetKeyWaitHook([] { FlushPrintOutputs(); });
+      return true;
+    }();
+    (void)hooked;
+  }
+  pending_ += bytes;
+  pending_output = this;
+  if (pending_.size() >= kPrintBlockBytes) Flush(where);
+}
+
+void PrintOutput::Flush(std::source_location where) {
+  if (pending_.empty()) return;
+  // A retry after "Printer is not ready." sends the same block again; the device sends only
+  // what had not gone out.
+  Send(pending_, where);
+  pending_.clear();
+  if (pending_output == this) pending_output = nullptr;
+}
+
+std::string PrintOutput::TakePending() {
+  if (pending_output == this) pending_output = nullptr;
+  return std::exchange(pending_, std::string());
+}
+
+void FlushPrintOutputs(std::source_location where) {
+  // The error handler's question inside a flush waits for a key as well: no flush in a flush.
+  if (flushing_outputs || pending_output == nullptr) return;
+  flushing_outputs = true;
+  try {
+    pending_output->Flush(where);
+  } catch (...) {
+    flushing_outputs = false;
+    throw;
+  }
+  flushing_outputs = false;
 }
 
 void PrintOutput::PrintAt(int column, std::string_view text, std::source_location where) {
@@ -93,10 +148,7 @@ void PrintOutput::PrintAt(int column, std::string_view text, std::source_locatio
 
 // --- report channel ------------------------------------------------------------------------
 
-ReportChannel::~ReportChannel() {
-  (void)printer_.Close();
-  (void)screen_.Close();
-}
+ReportChannel::~ReportChannel() { CloseForHandOver(); }
 
 void ReportChannel::OpenOnPort(std::source_location where) {
   Close(where);
@@ -114,33 +166,53 @@ void ReportChannel::OpenOnScreenReport(std::source_location where) {
 }
 
 void ReportChannel::Close(std::source_location where) {
+  Flush(where);
   if (printer_.IsOpen()) platform::Recover([&] { return printer_.Close(); }, where);
   if (screen_.IsOpen()) platform::Recover([&] { return screen_.Close(); }, where);
   target_ = Target::kClosed;
 }
 
 void ReportChannel::EndJob(std::source_location where) {
+  Flush(where);
   if (printer_.IsOpen()) platform::Recover([&] { return printer_.Close(); }, where);
   ResetColumn();
 }
 
 void ReportChannel::CloseForHandOver() {
-  // On the way out: a job that cannot be finished is not worth a question any more.
+  // On the way out: what was gathered goes out once, but a job that cannot be finished is not
+  // worth a question any more.
+  const std::string rest = TakePending();
+  if (!rest.empty()) {
+    if (target_ == Target::kPort && (printer_.IsOpen() || printer_.Open(port_).ok())) {
+      (void)printer_.Write(rest);
+    } else if (target_ == Target::kScreenReport) {
+      (void)screen_.Write(rest);
+    }
+  }
   (void)printer_.Close();
   (void)screen_.Close();
   target_ = Target::kClosed;
   ResetColumn();
 }
 
+void ReportChannel::Accept(std::source_location where) {
+  // The port opens at the job's first byte, as it did when every byte was written at once.
+  if (target_ == Target::kPort && !printer_.IsOpen()) {
+    platform::Recover([&] { return printer_.Open(port_); }, where);
+  }
+  if (target_ != Target::kClosed) return;
+  platform::Recover(
+      [] {
+        return platform::Status(
+            platform::MakeError(platform::DosCode::kBadFileNumber, "report channel closed"));
+      },
+      where);
+}
+
 void ReportChannel::Send(std::string_view bytes, std::source_location where) {
   switch (target_) {
     case Target::kClosed:
-      platform::Recover(
-          [] {
-            return platform::Status(
-                platform::MakeError(platform::DosCode::kBadFileNumber, "report channel closed"));
-          },
-          where);
+      Accept(where);
       return;
     case Target::kPort:
       if (!printer_.IsOpen()) platform::Recover([&] { return printer_.Open(port_); }, where);
@@ -159,14 +231,19 @@ ReportChannel& TheReportChannel() {
 
 // --- direct printer ------------------------------------------------------------------------
 
-DirectPrinter::~DirectPrinter() { (void)printer_.Close(); }
+DirectPrinter::~DirectPrinter() { CloseForHandOver(); }
 
 void DirectPrinter::EndJob(std::source_location where) {
+  Flush(where);
   if (printer_.IsOpen()) platform::Recover([&] { return printer_.Close(); }, where);
   ResetColumn();
 }
 
 void DirectPrinter::CloseForHandOver() {
+  const std::string rest = TakePending();
+  if (!rest.empty() && (printer_.IsOpen() || printer_.Open(platform::PrinterPortName::kLpt1).ok())) {
+    (void)printer_.Write(rest);
+  }
   (void)printer_.Close();
   ResetColumn();
 }
@@ -242,6 +319,8 @@ void SpoolPrintJob(int16_t /*spare*/, int16_t spool_mode, int16_t start,
     // The next program (and the next report of this one) prints on paper again.
     Common().LinesPerPage = SavedPageLength();
   }
+  // The end of the report: everything gathered goes out now.
+  PrintDestination().Flush(where);
   if (spool.open) ServiceEnd();
   if (spool.depth > 0) --spool.depth;
   if (spool.depth > 0 && PaperSpoolMode(spool_mode) && !IsScreenReport()) ServiceStart();
@@ -329,7 +408,18 @@ std::string ReportDateText(std::string_view date) {
 
 // --- cancel between records ----------------------------------------------------------------
 
+void SetReportCancelInterval(double seconds) {
+  cancel_interval = seconds;
+  cancel_looked = false;
+}
+
 bool ReportCancelRequested() {
+  if (cancel_interval > 0) {
+    const double now = platform::CurrentClock().MonotonicSeconds();
+    if (cancel_looked && now - cancel_last_look < cancel_interval) return false;
+    cancel_looked = true;
+    cancel_last_look = now;
+  }
   const std::string key = platform::TheKeyboard().PollKey();
   if (key.empty()) return false;
   return key == platform::keys::kEsc || (!Common().KeyEscape.empty() && key == Common().KeyEscape);
@@ -347,6 +437,7 @@ void ResetPrintStateForTests() {
   screen_capable_mark = false;
   spool = SpoolState{};
   services = PrintJobServices{};
+  SetReportCancelInterval(0);
   TheReportChannel().CloseForHandOver();
   TheDirectPrinter().CloseForHandOver();
 }

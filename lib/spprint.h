@@ -9,6 +9,13 @@
 // "Printer is not ready. " and a retry of the same bytes (the port sends only what had not gone
 // out), anything else its fatal report.
 //
+// Both outputs gather their bytes and write whole blocks: a block goes out when it is full, at
+// the end of a job or of the report, before every wait for a key (the keyboard's wait hook) and
+// before the printer dialog, so that what the user sees on paper or in SCREEN.REP is complete
+// whenever the program waits for them. The bytes and their order are the ones written; only the
+// number of writes changes. A failure is reported at the line of the print call that filled the
+// block (or of the call that flushed it).
+//
 // The print destination. A program that keeps CommonBlock.PrinterType negative is screen-capable
 // and writes through the report channel; any other program writes to the direct printer. The
 // procedures below take that mark the first time they see a negative printer number and keep it
@@ -59,14 +66,34 @@ class PrintOutput {
   // Ends the print job on the printer port (a print command gets the job now); the next byte
   // starts a new one. Nothing for a file of its own.
   virtual void EndJob(std::source_location where = std::source_location::current()) = 0;
+  // Writes the gathered bytes now.
+  void Flush(std::source_location where = std::source_location::current());
+  bool HasPending() const { return !pending_.empty(); }
 
  protected:
+  PrintOutput() = default;
+  PrintOutput(const PrintOutput&) = delete;
+  PrintOutput& operator=(const PrintOutput&) = delete;
+  // Checks, before bytes are gathered, that they can go anywhere (the closed channel's error).
+  virtual void Accept(std::source_location /*where*/) {}
+  // Writes one block to the device, through the retry point.
   virtual void Send(std::string_view bytes, std::source_location where) = 0;
   void ResetColumn() { column_ = 1; }
+  // The gathered bytes, handed over and forgotten: for a last write without questions.
+  std::string TakePending();
 
  private:
+  void Queue(std::string_view bytes, std::source_location where);
+
   int column_ = 1;
+  std::string pending_;
 };
+
+// The bytes a full block holds (a pipe to a print command takes 64 KB without waiting).
+inline constexpr size_t kPrintBlockBytes = 32 * 1024;
+
+// Writes whatever either output has gathered (the keyboard's wait hook runs this).
+void FlushPrintOutputs(std::source_location where = std::source_location::current());
 
 // Report channel, file number 99. Opening it on a port takes the port; the device itself is
 // opened at the first byte, so a program that never prints starts no print command.
@@ -92,6 +119,7 @@ class ReportChannel final : public OpenFile, public PrintOutput {
   void CloseForHandOver() override;
 
  protected:
+  void Accept(std::source_location where) override;
   void Send(std::string_view bytes, std::source_location where) override;
 
  private:
@@ -186,8 +214,14 @@ void TopOfForm(int16_t& page, int16_t& line,
 std::string ReportDateText(std::string_view date);
 
 // The Esc check between records: takes one waiting key, if any; true for Esc (the Esc character
-// or CommonBlock.KeyEscape). Any other key is taken and ignored.
+// or CommonBlock.KeyEscape). Any other key is taken and ignored. It looks at the keyboard at most
+// once per check interval of the monotonic clock (CurrentClock), so that a report does not spend
+// its time asking the terminal; between two looks it answers false.
 bool ReportCancelRequested();
+// The check interval in seconds: 0 (the default, every check looks, as the key scripts of the
+// tests count on) or kTerminalCancelInterval, which the frame sets for a run on the terminal.
+inline constexpr double kTerminalCancelInterval = 0.005;
+void SetReportCancelInterval(double seconds);
 // When Esc is waiting, prints line from column (text and line end) to the print destination and
 // returns true: the caller ends its walk and closes the report as usual.
 bool CheckReportCancel(std::string_view line, int column,

@@ -10,6 +10,8 @@
 #include "lib/common.h"
 #include "lib/data_file.h"
 #include "lib/sphelp.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/recovery.h"
 #include "tests/support/screen_fixture.h"
@@ -197,7 +199,8 @@ TEST_F(PrintTest, OtherPrinterFailureEndsTheProgramThroughTheHandler) {
   TheReportChannel().OpenOnPort();
   Port(PrinterPortName::kLpt1).failures = 1;
   Port(PrinterPortName::kLpt1).failure = DosCode::kDeviceIoError;
-  EXPECT_THROW(TheReportChannel().PrintLine("x"), platform::ProgramEnded);
+  TheReportChannel().PrintLine("x");
+  EXPECT_THROW(TheReportChannel().Flush(), platform::ProgramEnded);
   EXPECT_EQ(policy.codes, (std::vector<int>{57}));
 }
 
@@ -287,6 +290,7 @@ TEST_F(PrintTest, PrintTitleLineStartsAfterWhatTheLineHoldsOrOnTheNextLine) {
   PrintTitleLine("Printer Settings", 132, 0);
   PrintDestination().Print(std::string(60, 'x'));
   PrintTitleLine("Customer Terms", 80, 0);  // column 34 is passed: next line
+  PrintDestination().Flush();
   EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes,
             "93.01.05" + std::string(42, ' ') + "\x1b(s20HPrinter Settings\x1b&k0S\r\n" +
                 std::string(60, 'x') + "\r\n" + std::string(33, ' ') + "Customer Terms\r\n");
@@ -424,8 +428,69 @@ TEST_F(PrintTest, EscBetweenRecordsPrintsTheCancelLine) {
   EXPECT_TRUE(CheckReportCancel(kReportCancelledLine, 26));
   Keys({Common().KeyEscape});
   EXPECT_TRUE(ReportCancelRequested());
+  PrintDestination().Flush();
   EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes,
             std::string(25, ' ') + "- Report Printing Cancelled -\r\n");
+}
+
+TEST_F(PrintTest, ReportBytesGoOutInBlocksAndBeforeEveryWaitForAKey) {
+  Common().PrinterType = -1;
+  TheReportChannel().OpenOnPort();
+  PrinterCapture& lpt1 = Port(PrinterPortName::kLpt1);
+  TheReportChannel().PrintLine("first line");
+  EXPECT_EQ(lpt1.opens, 1);  // the job starts at its first byte
+  EXPECT_EQ(lpt1.bytes, "");
+  Keys({"x"});
+  (void)platform::TheKeyboard().ReadKey();
+  EXPECT_EQ(lpt1.bytes, "first line\r\n");
+
+  // A full block goes out on its own, whole; the rest waits for the end of the job.
+  const std::string line(99, 'a');
+  std::string all = lpt1.bytes;
+  while (all.size() < kPrintBlockBytes + 500) {
+    TheReportChannel().PrintLine(line);
+    all += line + "\r\n";
+  }
+  EXPECT_GE(lpt1.bytes.size(), kPrintBlockBytes);
+  EXPECT_LT(lpt1.bytes.size(), all.size());
+  EXPECT_EQ(all.compare(0, lpt1.bytes.size(), lpt1.bytes), 0);
+  TheReportChannel().EndJob();
+  EXPECT_EQ(lpt1.bytes, all);
+  EXPECT_EQ(lpt1.closes, 1);
+}
+
+TEST_F(PrintTest, GatheredBytesKeepTheirOrderAcrossBothOutputsAndReachTheHandOver) {
+  // The report channel and the direct printer on one port: the bytes in the order written.
+  Common().PrinterType = -1;
+  TheReportChannel().OpenOnPort();
+  TheReportChannel().Print("A");
+  TheDirectPrinter().Print("B");
+  TheReportChannel().Print("C");
+  TheReportChannel().EndJob();
+  TheDirectPrinter().EndJob();
+  EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "ABC");
+
+  // Leaving the program writes the rest of a screen report without a question.
+  TheReportChannel().OpenOnScreenReport();
+  TheReportChannel().PrintLine("last line");
+  CloseAllFiles();
+  EXPECT_EQ(dir_.Read("SCREEN.REP"), "last line\r\n");
+}
+
+TEST_F(PrintTest, EscCheckLooksAtTheKeyboardOncePerIntervalOfTheMonotonicClock) {
+  platform::SetClock clock(9 * 3600);
+  platform::InstallClock(&clock);
+  SetReportCancelInterval(kTerminalCancelInterval);
+  EXPECT_FALSE(ReportCancelRequested());  // the first check looks: nothing waiting
+  Keys({platform::keys::kEsc});
+  EXPECT_FALSE(ReportCancelRequested());  // too soon: the key stays waiting
+  EXPECT_FALSE(KeysUsedUp());
+  clock.Advance(kTerminalCancelInterval / 2);
+  EXPECT_FALSE(ReportCancelRequested());
+  clock.Advance(kTerminalCancelInterval / 2);
+  EXPECT_TRUE(ReportCancelRequested());
+  EXPECT_TRUE(KeysUsedUp());
+  platform::InstallClock(nullptr);
 }
 
 TEST_F(PrintTest, ReportDateTextTable) {

@@ -515,6 +515,8 @@ void ClearReportWorkFiles() { report_work_files.clear(); }
 
 void PrinterReady(int16_t& /*mode*/, int16_t& change_allowed, int16_t& /*spare*/, int16_t& row,
                   PrinterTableVariant variant) {
+  // Whatever the report gathered is on paper before the dialog may change the destination.
+  FlushPrintOutputs();
   auto& console = platform::TheConsole();
   CommonBlock& b = Common();
   const int16_t entry = b.PrinterType;

@@ -358,6 +358,7 @@ TEST_F(PrinterReadyTest, NoToSaveRestoresPrinterPortAndStrings) {
   EXPECT_EQ(CurrentControlStrings(), before);
   // The channel followed the port back.
   TheReportChannel().PrintLine("line");
+  TheReportChannel().Flush();
   EXPECT_EQ(Port(PrinterPortName::kLpt1).bytes, "line\r\n");
   EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, "");
 }
@@ -386,6 +387,7 @@ TEST_F(PrinterReadyTest, PortChangeMovesTheChannelAndTheTestPage) {
   EXPECT_NE(page.find("Length of page is 30 lines."), std::string::npos);
   EXPECT_NE(page.find("All reports will be sent to local port."), std::string::npos);
   TheReportChannel().PrintLine("report");
+  TheReportChannel().Flush();
   EXPECT_EQ(Port(PrinterPortName::kCom1).bytes, page + "report\r\n");
 }
 
@@ -416,6 +418,27 @@ TEST_F(PrinterReadyTest, SpoolBatchRunsAndIsNamedOnTheTestPage) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "NETWORK1.BAT"));  // an empty one goes
   EXPECT_NE(Port(PrinterPortName::kLpt1).bytes.find("All reports will be sent to port 'NETWORK1'."),
             std::string::npos);
+}
+
+TEST_F(PrinterReadyTest, ASpoolBatchOthersMayChangeIsNamedAndNotRun) {
+  dir_.Write("LOCAL2.BAT", "echo ran > ran.txt\n");
+  std::filesystem::permissions(dir_.path() / "LOCAL2.BAT", std::filesystem::perms(0666));
+  std::vector<platform::ScreenState> pictures;
+  platform::TheConsole().AttachBackend(
+      std::make_unique<testing_support::ScreenRecorder>(&pictures));
+  // One more space: for the notice that names the batch file.
+  Keys({k::kF9, "a", k::kEnter, k::kEnter, "y", "f", " ", " ", k::kEnter, k::kEnter, " "});
+  Ready();
+  platform::TheConsole().DetachBackend();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ran.txt"));
+  bool named = false;
+  for (const platform::ScreenState& picture : pictures) {
+    platform::TheConsole().SetState(picture);
+    named = named || Row(25).find("LOCAL2.BAT not used: it is writable by others.") !=
+                         std::string::npos;
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST_F(PrinterReadyTest, UserDefinedPrinterIsStoredAs99OnceTheDialogWasUsed) {

@@ -31,6 +31,8 @@ struct CustomerFiles {
   lib::OverflowList list;
 
   void Open();
+  // The three files as they stand now, read in one pass for a walk over all the customers.
+  lib::FilePass Pass() { return lib::FilePass({&index, &overflow, &customers}); }
   // The code field of the customer look-up at row, column (captions "Ship", "Name", "Bill").
   lib::CodeField Field(int row, int column, std::string_view prompt = "Enter customer code");
   // The customer of a record number, none when the number names no customer record.

@@ -14,6 +14,7 @@ void ScriptedKeyboard::Add(std::vector<std::string> keys) {
 }
 
 std::string ScriptedKeyboard::ReadKey() {
+  RunKeyWaitHook();
   TheConsole().Flush();
   if (Exhausted()) throw KeyScriptExhausted();
   return keys_[next_++];
@@ -26,11 +27,22 @@ std::string ScriptedKeyboard::PollKey() {
 }
 
 namespace {
+std::function<void()>& WaitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::unique_ptr<Keyboard>& Slot() {
   static std::unique_ptr<Keyboard> keyboard = std::make_unique<ScriptedKeyboard>();
   return keyboard;
 }
 }  // namespace
+
+void SetKeyWaitHook(std::function<void()> hook) { WaitHook() = std::move(hook); }
+
+void RunKeyWaitHook() {
+  if (WaitHook()) WaitHook()();
+}
 
 Keyboard& TheKeyboard() { return *Slot(); }
 

@@ -5,6 +5,7 @@
 // one plays a list of them for tests.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,12 @@ class ScriptedKeyboard final : public Keyboard {
   std::vector<std::string> keys_;
   std::size_t next_ = 0;
 };
+
+// What runs before every wait for a key (ReadKey of the terminal and the scripted keyboard): the
+// report channel writes what it has gathered, so the user never waits on half a report. One
+// hook; an empty function removes it.
+void SetKeyWaitHook(std::function<void()> hook);
+void RunKeyWaitHook();
 
 // The keyboard of the program (a scripted one with an empty script until one is installed).
 Keyboard& TheKeyboard();

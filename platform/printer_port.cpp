@@ -1,6 +1,7 @@
 // Printer ports on Linux: the port map, and the three real destinations behind one writer.
 #include "platform/child_signals.h"
 #include "platform/printer_port.h"
+#include "platform/keyboard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -82,6 +83,44 @@ DosCode DeviceWriteError(int e) {
 }
 DosCode PipeWriteError(int) { return DosCode::kDeviceIoError; }
 
+// Esc or F10 pressed while the program waits for the printer (other keys are dropped, as the
+// report's own Esc check drops them).
+bool CancelAsked() {
+  const std::string key = TheKeyboard().PollKey();
+  return key == keys::kEsc || key == keys::kF10;
+}
+
+// Ends a print command and everything it started (its own process group): asked first, then
+// made to, then reaped, so that no shell or spooler of the program is left behind.
+void StopCommand(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  int status = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(-pid, SIGKILL);  // what the shell left running
+}
+
+// Waits for the print command to end after its input was closed: up to the stall timeout, or
+// until Esc; false when it did not end (the caller stops it).
+bool WaitForCommand(pid_t pid, int* status) {
+  const auto deadline = Clock::now() + stall_timeout;
+  for (;;) {
+    const pid_t waited = ::waitpid(pid, status, WNOHANG);
+    if (waited == pid) return true;
+    if (waited < 0 && errno != EINTR) return false;
+    if (Clock::now() >= deadline || CancelAsked()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Writes all of bytes to a non-blocking descriptor; *sent counts what went out, also on failure.
 // A destination that takes nothing for the stall timeout is a printer that is not ready.
 Status WriteAll(PrinterPortName port, int fd, std::string_view bytes, size_t* sent, ErrnoMap map) {
@@ -101,6 +140,13 @@ Status WriteAll(PrinterPortName port, int fd, std::string_view bytes, size_t* se
       if (Clock::now() >= deadline) {
         return MakeError(DosCode::kOutOfPaper,
                          std::string(PortText(port)) + ": the printer is not taking data");
+      }
+      // While the destination takes nothing the user may give up (Esc) and an end signal ends
+      // the program (the key poll is a safe point): nobody waits out the stall in front of a
+      // frozen screen.
+      if (CancelAsked()) {
+        return MakeError(DosCode::kOutOfPaper,
+                         std::string(PortText(port)) + ": printing cancelled");
       }
       // Some drivers report a descriptor as always ready; do not spin on them.
       if (after_ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -170,16 +216,11 @@ class CommandSink final : public PrinterOutput::Sink {
     // An abandoned job: give the command its end of input and a moment to finish, then stop it
     // so that the program never hangs on its way out.
     if (pipe_fd_ >= 0) ::close(pipe_fd_);
-    const auto deadline = Clock::now() + stall_timeout;
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() >= deadline) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    try {
+      if (!WaitForCommand(pid_, &status)) StopCommand(pid_);
+    } catch (...) {  // an end signal seen at the key poll: this is the way out already
+      StopCommand(pid_);
     }
     ::close(output_fd_);
   }
@@ -194,15 +235,16 @@ class CommandSink final : public PrinterOutput::Sink {
   Status Close() override {
     Status closed = CloseDescriptor(port_, std::exchange(pipe_fd_, -1), PipeWriteError);
     int status = 0;
-    pid_t waited;
-    while ((waited = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    const pid_t pid = std::exchange(pid_, -1);
+    if (!WaitForCommand(pid, &status)) {
+      StopCommand(pid);
+      ::close(output_fd_);
+      return MakeError(DosCode::kDeviceIoError,
+                       std::string(PortText(port_)) + ": print command \"" + command_ +
+                           "\" did not end and was stopped");
     }
-    pid_ = -1;
     std::string output = Output();
     ::close(output_fd_);
-    if (waited < 0) {
-      return MakeError(DosCode::kDeviceIoError, Describe(port_, "print command lost", errno));
-    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return closed;
     std::string how = WIFEXITED(status)
                           ? "exited with status " + std::to_string(WEXITSTATUS(status))
@@ -320,6 +362,11 @@ Result<std::unique_ptr<PrinterOutput::Sink>> OpenCommand(PrinterPortName port,
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   posix_spawnattr_t attributes;
   InitChildAttributes(&attributes);
+  // A process group of its own, so that StopCommand reaches what the shell starts.
+  short flags = 0;
+  posix_spawnattr_getflags(&attributes, &flags);
+  posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+  posix_spawnattr_setpgroup(&attributes, 0);
 
   std::string shell = "/bin/sh", name = "sh", dash_c = "-c", line = command;
   char* argv[] = {name.data(), dash_c.data(), line.data(), nullptr};

@@ -4,6 +4,9 @@
 // bytes is a DOS device error for the error handler (68 device unavailable, 57 device I/O,
 // 27 printer not ready, 61 disk full), never silently dropped.
 //
+// A file destination takes a report only when it is a plain file of the user's own (or is made
+// so): never through a link, and never a FIFO or another user's file put in its place.
+//
 // The map lives in the process: every program's start fills it from the suite's settings (a
 // hand-over starts a fresh process). Until then each port writes to a file of its own name in
 // the working directory (LPT1.PRN, ...).

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -229,6 +233,41 @@ TEST_F(PrinterPortTest, CaptureKeepsTheBytesAndFailsWhenAsked) {
   EXPECT_EQ(capture->bytes, std::string("a\0bc", 4));
   EXPECT_EQ(capture->opens, 1);
   EXPECT_EQ(capture->closes, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A print command that never reads its job nor ends: Esc stops the wait for it, and the program
+// ends it and what it started when the job is closed.
+TEST_F(PrinterPortTest, ACommandThatTakesNothingIsCancelledByEscAndEndedWithItsChildren) {
+  SetPrinterDestination(PrinterPortName::kLpt1,
+                        PrinterDestination::Command("echo $$ > '" + dir_.File("pid") +
+                                                    "'; sleep 600; sleep 600"));
+  InstallKeyboard(std::make_unique<ScriptedKeyboard>(std::vector<std::string>{keys::kEsc}));
+  PrinterOutput out;
+  ASSERT_TRUE(out.Open(PrinterPortName::kLpt1).ok());
+  const Status written = out.Write(AllBytes(500000));
+  InstallKeyboard(std::make_unique<ScriptedKeyboard>());
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().code, DosCode::kOutOfPaper);
+  EXPECT_NE(written.error().detail.find("printing cancelled"), std::string::npos);
+
+  SetPrinterStallTimeout(std::chrono::milliseconds(100));
+  const Status closed = out.Close();
+  ASSERT_FALSE(closed.ok());
+  EXPECT_NE(closed.error().detail.find("did not end and was stopped"), std::string::npos);
+  // The group is gone once its last member, no child of ours, is reaped by its new parent.
+  const pid_t group = static_cast<pid_t>(std::stoi(dir_.Read("pid")));
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    gone = ::kill(-group, 0) == -1 && errno == ESRCH;
+    if (!gone) ::usleep(10000);
+  }
+  EXPECT_TRUE(gone);
 }
 
 }  // namespace

@@ -248,7 +248,9 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       ahead_first_(std::exchange(other.ahead_first_, 0)),
       ahead_count_(std::exchange(other.ahead_count_, 0)),
       last_read_(std::exchange(other.last_read_, 0)),
-      journal_(std::exchange(other.journal_, nullptr)) {
+      journal_(std::exchange(other.journal_, nullptr)),
+      snapshot_(std::move(other.snapshot_)),
+      snapshot_taken_(std::exchange(other.snapshot_taken_, false)) {
   if (journal_ != nullptr) journal_->Forget(other);
   journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
 }
@@ -274,6 +276,8 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     ahead_first_ = std::exchange(other.ahead_first_, 0);
     ahead_count_ = std::exchange(other.ahead_count_, 0);
     last_read_ = std::exchange(other.last_read_, 0);
+    snapshot_ = std::move(other.snapshot_);
+    snapshot_taken_ = std::exchange(other.snapshot_taken_, false);
   }
   return *this;
 }
@@ -289,6 +293,7 @@ void SharedFile::Release() {
   open_ = false;
   locked_ = false;
   DropReadAhead();
+  EndSnapshot();
 }
 
 Status SharedFile::OpenDescriptor(bool exclusive_create) {
@@ -439,6 +444,14 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
     return {};
   }
   const auto len = static_cast<size_t>(record_length_);
+  if (snapshot_taken_) {
+    const size_t from = static_cast<size_t>(record - 1) * len;
+    const size_t have = from < snapshot_.size() ? std::min(len, snapshot_.size() - from) : 0;
+    const auto start = snapshot_.begin() + static_cast<std::ptrdiff_t>(std::min(from, snapshot_.size()));
+    std::copy(start, start + static_cast<std::ptrdiff_t>(have), out.begin());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
+    return {};
+  }
   if (!locked_) {
     // A forward scan reads a chunk of whole records under ONE shared lock over all of the
     // chunk's bytes and serves the next records from it. Each record so served was read while
@@ -487,6 +500,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   if (fd_ < 0) return MakeError(DosCode::kFileNotFound, "write to missing " + path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
+  EndSnapshot();
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -527,6 +541,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
 Result<int64_t> SharedFile::LengthBytes() const {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (fd_ < 0) return int64_t{0};
+  if (snapshot_taken_) return static_cast<int64_t>(snapshot_.size());
   struct stat info {};
   if (fstat(fd_, &info) != 0) return ErrnoError(errno, "length of", path_);
   return static_cast<int64_t>(info.st_size);
@@ -546,6 +561,7 @@ Status SharedFile::Truncate(int64_t records) {
   if (fd_ < 0) return records == 0 ? Status{} : MakeError(DosCode::kFileNotFound, path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
+  EndSnapshot();
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -572,6 +588,7 @@ Status SharedFile::Lock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (locked_) return {};
   DropReadAhead();
+  EndSnapshot();
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     if (fd_ >= 0) {
       if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
@@ -623,8 +640,107 @@ Status SharedFile::Close() {
   open_ = false;
   locked_ = false;
   DropReadAhead();
+  EndSnapshot();
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
   return {};
+}
+
+// --- snapshot of a whole-file pass ------------------------------------------------------------
+//
+// The shared lock covers the records' bytes as the whole-file lock does (never the sentinel): it
+// waits out every writer, who holds a write lock on what it writes or the whole-file lock, and it
+// is held only while the bytes are read, so the pass keeps no station from posting meanwhile.
+
+Status SharedFile::LockSharedForSnapshot() {
+  for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+    if (fd_ < 0) {
+      // A must-exist file still missing: an empty snapshot, unless it appeared meanwhile.
+      struct stat named {};
+      if (stat(path_.c_str(), &named) != 0) return {};
+    } else {
+      if (const int err = LockRange(fd_, F_RDLCK, 0, kSentinelOffset); err != 0) {
+        if (IsConflict(err)) return InUse(path_);
+        return ErrnoError(err, "lock", path_);
+      }
+      struct stat named {};
+      if (stat(path_.c_str(), &named) == 0 && named.st_dev == device_ &&
+          named.st_ino == inode_) {
+        return {};
+      }
+    }
+    // Another station replaced the file since we opened it (a rebuild): read what the name
+    // names now.
+    Release();
+    if (Status reopened = OpenDescriptor(false); !reopened) return reopened;
+  }
+  return InUse(path_);
+}
+
+void SharedFile::UnlockShared() {
+  if (fd_ >= 0) LockRange(fd_, F_UNLCK, 0, kSentinelOffset);
+}
+
+Status SharedFile::ReadSnapshot() {
+  snapshot_.clear();
+  if (fd_ < 0) {
+    snapshot_taken_ = true;
+    return {};
+  }
+  Result<int64_t> length = LengthBytes();
+  if (!length) return length.error();
+  const int64_t bound = kMaxRecord16 * record_length_;
+  if (*length > bound) return {};  // beyond the format: read per record, unbounded by memory
+  snapshot_.resize(static_cast<size_t>(*length));
+  size_t done = 0;
+  if (Status read = ReadBytes(0, snapshot_.data(), snapshot_.size(), &done); !read) {
+    snapshot_.clear();
+    return read;
+  }
+  snapshot_.resize(done);
+  snapshot_taken_ = true;
+  return {};
+}
+
+Status SharedFile::TakeSnapshot() {
+  SharedFile* const self = this;
+  return TakeSnapshots(std::span<SharedFile* const>(&self, 1));
+}
+
+Status SharedFile::TakeSnapshots(std::span<SharedFile* const> files) {
+  for (SharedFile* f : files) {
+    if (!f->open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + f->path_);
+    if (f->locked_) {
+      return MakeError(DosCode::kBadFileMode, "snapshot under the whole-file lock: " + f->path_);
+    }
+    f->EndSnapshot();
+  }
+  size_t held = 0;
+  Status result;
+  for (; held < files.size(); ++held) {
+    result = files[held]->LockSharedForSnapshot();
+    if (!result) break;
+  }
+  if (result) {
+    // Every lock is held: the bytes read now are one moment of all the files. ReadBytes takes
+    // no lock of its own meanwhile: the descriptor's shared lock covers them.
+    for (SharedFile* f : files) {
+      f->locked_ = true;
+      result = f->ReadSnapshot();
+      f->locked_ = false;
+      if (!result) break;
+    }
+  }
+  for (size_t i = 0; i < held; ++i) files[i]->UnlockShared();
+  if (!result) {
+    for (SharedFile* f : files) f->EndSnapshot();
+  }
+  return result;
+}
+
+void SharedFile::EndSnapshot() {
+  snapshot_taken_ = false;
+  snapshot_.clear();
+  snapshot_.shrink_to_fit();
 }
 
 Status DeleteFile(const std::string& host_path) {

@@ -23,6 +23,11 @@
 //
 // Record numbers are 1-based; a read past the end gives zero bytes. Failures carry the DOS error
 // numbers of dos_error.h.
+//
+// A data file is only ever a plain file of its own directory, whose level table governs it: a
+// symbolic link, a second hard link, a FIFO, device or directory in its place is refused at once
+// (64), never followed or waited on. A new file takes the directory's group (read and write for
+// it); a rebuilt one the group and mode of the file it replaces.
 #pragma once
 
 #include <sys/types.h>
@@ -96,6 +101,19 @@ class SharedFile {
   Status Unlock();
   bool locked() const { return locked_; }
 
+  // A pass over the whole file (a report, a listing, a rebuild): every record's bytes read at
+  // once under one shared lock over all of them, 70 while another station writes any of them or
+  // holds the whole-file lock, so the pass sees one moment of the file and never half an update.
+  // Until EndSnapshot(), reads and the length come from the snapshot; a write, truncate or lock
+  // through this descriptor ends it first. A file longer than 32,767 records of its length is
+  // read per record as before (its snapshot would not be bounded by the format).
+  Status TakeSnapshot();
+  void EndSnapshot();
+  bool has_snapshot() const { return snapshot_taken_; }
+  // Several files of one pass, under their shared locks all at once (taken in the order given,
+  // the global lock order), so the pass sees one moment of all of them.
+  static Status TakeSnapshots(std::span<SharedFile* const> files);
+
   // Closes (and so unlocks) the file. Also done by the destructor.
   Status Close();
 
@@ -121,6 +139,11 @@ class SharedFile {
   // replace holds the file exclusively.
   void DropSentinel();
   void TakeSentinel();
+  // Shared lock on the records' bytes of the file the path names now (re-opened when another
+  // station replaced it); 70 on a conflict.
+  Status LockSharedForSnapshot();
+  Status ReadSnapshot();
+  void UnlockShared();
 
   std::string path_;
   int record_length_ = 0;
@@ -138,6 +161,9 @@ class SharedFile {
   int64_t ahead_count_ = 0;
   int64_t last_read_ = 0;  // last record read without the lock; 0: none
   UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
+  // The whole file as one pass read it (see TakeSnapshot).
+  std::vector<char> snapshot_;
+  bool snapshot_taken_ = false;
 };
 
 // Deletes a data or work file; 70 while another station has it open, 53 when it is missing.

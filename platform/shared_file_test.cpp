@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -312,6 +313,63 @@ TEST(SharedFile, ForwardScanNeverReadsPastAnotherStationsLockAndRereadsSeeNewByt
   ASSERT_TRUE(update.Write(11, Rec('k')));
   for (int64_t r = 3; r <= 10; ++r) ASSERT_TRUE(report.Read(r));
   EXPECT_EQ(*report.Read(11), Rec('k'));
+}
+
+TEST(SharedFile, SnapshotWaitsOutAnUpdateAndThenShowsOneMomentOfAllItsFiles) {
+  testing_support::TempDir dir;
+  dir.Write("ARCUSTS.RND", Rec('c') + Rec('1'));
+  dir.Write("ARBKET.RND", Rec('l') + Rec('1') + Rec('1'));
+  SharedFile customers = OpenOrDie(dir.File("ARCUSTS.RND"));
+  SharedFile ledger = OpenOrDie(dir.File("ARBKET.RND"));
+  SharedFile update = OpenOrDie(dir.File("ARBKET.RND"));
+  SharedFile* pass[] = {&customers, &ledger};
+
+  // An update holding the ledger: the pass waits (70) and holds nothing meanwhile.
+  ASSERT_TRUE(update.Lock());
+  EXPECT_EQ(SharedFile::TakeSnapshots(pass).error().Number(), 70);
+  EXPECT_FALSE(customers.has_snapshot());
+  SharedFile other_customers = OpenOrDie(dir.File("ARCUSTS.RND"));
+  EXPECT_TRUE(other_customers.Lock());  // the customer file's shared lock was let go
+  ASSERT_TRUE(other_customers.Unlock());
+  ASSERT_TRUE(update.Write(3, Rec('2')));
+  ASSERT_TRUE(update.Unlock());
+
+  ASSERT_TRUE(SharedFile::TakeSnapshots(pass));
+  // Writes after the snapshot do not show in it; the locks were let go, so they are not held up.
+  ASSERT_TRUE(update.Write(2, Rec('x')));
+  ASSERT_TRUE(update.Write(4, Rec('y')));
+  EXPECT_EQ(*ledger.Read(2), Rec('1'));
+  EXPECT_EQ(*ledger.Read(3), Rec('2'));
+  EXPECT_EQ(*ledger.Read(4), std::string(kLen, '\0'));
+  EXPECT_EQ(*ledger.RecordCount(), 3);
+  EXPECT_EQ(*customers.Read(2), Rec('1'));
+  EXPECT_EQ(ledger.Read(32768).error().Number(), 63);  // record numbers checked as ever
+  ledger.EndSnapshot();
+  EXPECT_EQ(*ledger.Read(2), Rec('x'));
+  EXPECT_EQ(*ledger.RecordCount(), 4);
+
+  // A write or a lock through the snapshot's own descriptor ends it first.
+  ASSERT_TRUE(customers.has_snapshot());
+  ASSERT_TRUE(update.Write(1, Rec('z')));
+  ASSERT_TRUE(ledger.TakeSnapshot());
+  ASSERT_TRUE(ledger.Lock());
+  EXPECT_FALSE(ledger.has_snapshot());
+  EXPECT_EQ(*ledger.Read(1), Rec('z'));
+  ASSERT_TRUE(ledger.Unlock());
+  ASSERT_TRUE(customers.Write(2, Rec('w')));
+  EXPECT_FALSE(customers.has_snapshot());
+  EXPECT_EQ(*customers.Read(2), Rec('w'));
+}
+
+TEST(SharedFile, SnapshotReadsTheFileThatReplacedTheOneOpened) {
+  testing_support::TempDir dir;
+  dir.Write("ARCUSTS.RND", Rec('o'));
+  SharedFile report = OpenOrDie(dir.File("ARCUSTS.RND"));
+  dir.Write("ARCUSTS.NEW", Rec('n') + Rec('n'));
+  ASSERT_EQ(std::rename(dir.File("ARCUSTS.NEW").c_str(), dir.File("ARCUSTS.RND").c_str()), 0);
+  ASSERT_TRUE(report.TakeSnapshot());
+  EXPECT_EQ(*report.RecordCount(), 2);
+  EXPECT_EQ(*report.Read(1), Rec('n'));
 }
 
 TEST(SharedFile, HolderKilledWithSigkillFreesTheLock) {

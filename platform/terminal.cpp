@@ -218,9 +218,21 @@ class TerminalBackend final : public ConsoleBackend {
   throw ProgramEnded{MakeError(DosCode::kDeviceIoError, why)};
 }
 
+}  // namespace
+
+bool EndAsked() { return g_end_signal != 0; }
+
+void EndIfAsked() {
+  if (g_end_signal == SIGHUP) EndProgram("the terminal hung up");
+  if (g_end_signal != 0) EndProgram("ended by signal " + std::to_string(g_end_signal));
+}
+
+namespace {
+
 class TerminalKeyboard final : public Keyboard {
  public:
   std::string ReadKey() override {
+    RunKeyWaitHook();
     TheConsole().Flush();
     for (;;) {
       CheckEnd();
@@ -244,8 +256,7 @@ class TerminalKeyboard final : public Keyboard {
 
  private:
   void CheckEnd() {
-    if (g_end_signal == SIGHUP) EndProgram("the terminal hung up");
-    if (g_end_signal != 0) EndProgram("ended by signal " + std::to_string(g_end_signal));
+    EndIfAsked();
     if (hung_up_) EndProgram("the terminal hung up");
   }
 

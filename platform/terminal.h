@@ -35,4 +35,11 @@ void ResumeTerminal();
 
 bool TerminalActive();
 
+// A hang-up or an end signal (SIGTERM, ...) is noted by its handler and acted on at a safe point,
+// never inside an update: at a key read or poll, at the commit or undo of an update journal, at a
+// hand-over (the next program would not know of it). EndIfAsked is such a safe point: it ends the
+// program (ProgramEnded, unwinding) when a signal asked for it, and does nothing otherwise.
+bool EndAsked();
+void EndIfAsked();
+
 }  // namespace platform

@@ -61,6 +61,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -661,12 +662,21 @@ Status UpdateJournal::Commit() {
   }
   if (written_bytes_ > 0) {
     if (Status removed = RemovePath(path_); !removed) return removed;
+    if (g_flushes) {
+      if (Status flushed = FlushDirectory(path_); !flushed) return flushed;
+    }
   } else if (unlink(path_.c_str()) != 0 && errno != ENOENT) {
     return ErrnoError(errno, "remove", path_);
   }
   Close();
-  if (g_flushes && written_bytes_ > 0) return FlushDirectory(path_);
+  // The update is whole: a hang-up or end signal that came during it ends the program now.
+  EndIfAsked();
   return {};
+}
+
+Status UpdateJournal::CommitKeepingWorkFiles() {
+  work_files_.clear();
+  return Commit();
 }
 
 Status UpdateJournal::Rollback() {

@@ -83,6 +83,9 @@ class UpdateJournal {
 
   // The commit point: the attached files' data on disk, then the journal removed.
   Status Commit();
+  // Commit() that leaves the work files in place, for the next program to name in a journal of
+  // its own (CRCP's work files going on to MCSH).
+  Status CommitKeepingWorkFiles();
   // Undoes the update: every attached file as it was at Attach, the work files removed, the
   // journal removed.
   Status Rollback();

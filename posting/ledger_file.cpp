@@ -92,6 +92,12 @@ platform::Result<int> WalkLedgerChain(
       return Refusal(ledger, "chain loops at record " + std::to_string(r), where);
     }
     const LedgerRecord entry(ledger.Read(r, where));
+    // A money field that is not a number would read as 0: the chain is damaged, not empty.
+    if (!entry.IsRetired() &&
+        (!lib::IsFiniteField(entry.Record().Bytes(LedgerRecord::kAmountPos, 8)) ||
+         !lib::IsFiniteField(entry.Record().Bytes(LedgerRecord::kOriginalAmountPos, 8)))) {
+      return Refusal(ledger, "bad amount in record " + std::to_string(r), where);
+    }
     ++visited;
     if (!visit(r, entry)) break;
     r = entry.NextRecord();
@@ -228,7 +234,8 @@ lib::DamageCheck CheckBeforePosting(lib::DataFile& customers, lib::DataFile& led
     const lib::RecordView record = customers.Read(r, where);
     if (!lib::IsFiniteField(record.Bytes(customer::kBalancePos, 8))) {
       return lib::FileDamage{customers.Name(),
-                             "the balance of customer " + lib::QuotedCode(customer::CustomerCode(record)) +
+                             "the balance of customer " +
+                                 lib::QuotedCode(customer::CustomerCode(record)) +
                                  " is not a number",
                              std::string(lib::kRestoreAdvice)};
     }

@@ -198,7 +198,9 @@ void OpenLedgerFile(lib::DataFile& file,
 // false. The walk is bounded by the file's count: a link outside records 2..n+1 or a chain
 // longer than n records (a loop) ends it with error 63 and the record number in the detail.
 // Before a link is called bad the count is read again: another station may have appended the
-// record and linked to it since the walk read the count. Gives the number of records visited.
+// record and linked to it since the walk read the count. A record that is not retired and holds
+// an amount that is not a finite number ends the walk the same way (it would read as 0). Gives
+// the number of records visited.
 platform::Result<int> WalkLedgerChain(
     lib::DataFile& ledger, int head,
     const std::function<bool(int record, const LedgerRecord& entry)>& visit,

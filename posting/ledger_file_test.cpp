@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -326,6 +329,52 @@ TEST_F(LedgerFileTest, TwoProcessesInsertingIntoOneChainLeaveItSortedAndComplete
     EXPECT_EQ((*chain)[i].entry.InvoiceNumber(), RightJustifiedNumber(std::to_string(1000 + i)));
   }
   EXPECT_DOUBLE_EQ(customer::Balance(customers_.Read(3)), 2.0 * kEach);
+}
+
+}  // namespace
+}  // namespace posting
+
+namespace posting {
+namespace {
+
+// Station A walks a chain while station B (another process) appends a record and links the
+// chain's last record to it: the link leads beyond the count A read first, and is sound.
+TEST_F(LedgerFileTest, ALinkToARecordAnotherStationJustAppendedIsNoDamage) {
+  // The chain runs 3 -> 2, so that no record of it is read ahead of the walk.
+  WriteCustomers(3);
+  dir_.Write("ARBKET.RND", fixtures::LedgerFile({Entry("C1", "C1", "200", kInvoice, "", 20, 0),
+                                                 Entry("C1", "C1", "100", kInvoice, "", 10, 2)}));
+  Open();
+  std::vector<int> seen;
+  const auto walked = WalkLedgerChain(ledger_, Head(), [&](int record, const LedgerRecord&) {
+    seen.push_back(record);
+    if (seen.size() == 1) {
+      const pid_t child = fork();
+      if (child == 0) {
+        lib::DataFile customers, ledger;
+        customers.Open(customer::kFileName, customer::kRecordLength);
+        OpenLedgerFile(ledger);
+        const auto posted = PostLedgerRecord(customers, ledger, 2, 2,
+                                             Entry("C1", "C1", "300", kInvoice, "", 30, 0), 'I');
+        _exit(posted.ok() && posted->record == 4 ? 0 : 1);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    return true;
+  });
+  ASSERT_TRUE(walked.ok()) << walked.error().detail;
+  EXPECT_EQ(seen, (std::vector<int>{3, 2, 4}));
+}
+
+TEST_F(LedgerFileTest, ALinkBeyondTheCountAsItStandsIsStillDamage) {
+  WriteCustomers(2);
+  dir_.Write("ARBKET.RND", fixtures::LedgerFile({Entry("C1", "C1", "100", kInvoice, "", 10, 9)}));
+  Open();
+  const auto walked = ReadLedgerChain(ledger_, Head());
+  ASSERT_FALSE(walked.ok());
+  EXPECT_NE(walked.error().detail.find("bad chain link to record 9"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //      the customer's field that makes the record reachable: a crash leaves at worst a counted
 //      record that no customer reaches.
 //  (3) The posting year is written whole before the following year.
+//  (4) Under a posting's update (posting_update.h) the year files are attached and stay locked
+//      to its commit; a refusal after the first file was locked keeps it locked there too.
 #include "posting/sales_history.h"
 
 #include <cassert>
@@ -18,6 +20,7 @@
 
 #include "lib/counted_file.h"
 #include "posting/customer_fields.h"
+#include "posting/posting_update.h"
 #include "posting/write_hook.h"
 
 namespace posting {
@@ -38,7 +41,8 @@ std::string TwoDigits(int n) {
 struct YearPart {
   int y = 0;
   int bucket = 0;
-  std::unique_ptr<lib::DataFile> file;
+  lib::DataFile* file = nullptr;
+  std::unique_ptr<lib::DataFile> owned;  // the file when no update owns it
   int count = 0;
   int record = 0;  // the customer's record; 0 = a new one at count + 2
 };
@@ -91,7 +95,7 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
     const SalesDocument& document, std::source_location where) {
   using platform::DosCode;
   assert(customers.IsLocked());
-  SalesHistoryUpdate update;
+  SalesHistoryUpdate result;
   // See (1).
   const int p = document.period;
   if (p < 1 || p > 36) {
@@ -105,12 +109,12 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
   }
   const int y = (p - 1) / 12 + 1;
   std::vector<YearPart> parts;
-  parts.push_back({y, p - 12 * (y - 1) + 1, nullptr, 0, 0});
+  parts.push_back({y, p - 12 * (y - 1) + 1, nullptr, nullptr, 0, 0});
   if (y < 3) {
     if (years[static_cast<size_t>(y)].IsSetUp()) {
-      parts.push_back({y + 1, 1, nullptr, 0, 0});
+      parts.push_back({y + 1, 1, nullptr, nullptr, 0, 0});
     } else {
-      update.next_year_skipped = true;
+      result.next_year_skipped = true;
     }
   }
   std::vector<std::string> names;
@@ -126,11 +130,15 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
     return Refusal(DosCode::kBadFileName, names[0], "two fiscal years share one year code", where);
   }
   const lib::RecordView customer_record = customers.Read(r, where);
+  PostingUpdate* update = PostingUpdate::Current();
   for (size_t i = 0; i < parts.size(); ++i) {
     YearPart& part = parts[i];
-    part.file = std::make_unique<lib::DataFile>();
-    OpenSalesHistory(*part.file, years, part.y, where);
-    part.file->Lock(where);
+    auto opened = std::make_unique<lib::DataFile>();
+    OpenSalesHistory(*opened, years, part.y, where);
+    opened->Lock(where);
+    // Under an update the file stays open and locked to its commit, owned by the update.
+    part.file = update != nullptr ? &update->Adopt(std::move(opened), where) : opened.get();
+    if (update == nullptr) part.owned = std::move(opened);
     const lib::RecordCountInfo info = lib::ReadRecordCount(*part.file, where);
     part.count = info.count;
     part.record = customer::SalesRecord(customer_record, part.y);
@@ -174,11 +182,13 @@ platform::Result<SalesHistoryUpdate> UpdateSalesHistory(
       customer::SetSalesRecord(customer, part.y, part.record);
       WriteUpdateRecord(customers, r, customer, where);  // see (2)
     }
-    file.Unlock(where);
-    file.Close();
-    (part.y == y ? update.record : update.next_year_record) = part.record;
+    if (part.owned) {
+      file.Unlock(where);
+      file.Close();
+    }
+    (part.y == y ? result.record : result.next_year_record) = part.record;
   }
-  return update;
+  return result;
 }
 
 platform::Result<int> AppendProfitRecord(lib::DataFile& profit, const ProfitRecord& record,

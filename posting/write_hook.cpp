@@ -1,6 +1,8 @@
 // The posting updates' write hook (see write_hook.h).
 #include "posting/write_hook.h"
 
+#include "posting/posting_update.h"
+
 #include <utility>
 
 namespace posting {
@@ -22,6 +24,10 @@ void WriteUpdateRecord(lib::DataFile& file, int64_t record, const lib::RecordVie
 }
 
 void ReopenLocked(lib::DataFile& file, std::source_location where) {
+  // Under an update journal the file stays open and locked to the commit (posting_update.h).
+  if (PostingUpdate* update = PostingUpdate::Current(); update != nullptr && update->Holds(file)) {
+    return;
+  }
   file.ReopenAfterWrite(where);
   file.Lock(where);
 }

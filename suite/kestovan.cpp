@@ -11,12 +11,14 @@
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
 #include "lib/sysparam.h"
+#include "lib/update.h"
 #include "lib/user_levels.h"
 #include "platform/console.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "platform/user_account.h"
+#include "suite/starter_chart.h"
 #include "suite/suite_programs.h"
 
 namespace suite {
@@ -319,6 +321,9 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
   }
   block.UserLevel = level.level;
 
+  // A program stopped in the middle of an update is put right before anything reads the files.
+  lib::RecoverDataDirectory();
+
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   const CalendarDate today = sides.today ? sides.today() : Today();
   lib::DataFile params;
@@ -378,6 +383,10 @@ KestovanOutcome KestovanMain(const lib::SuiteSettings& settings, const std::stri
     if (table_made) {
       line("Level table:      " + ShownInFull(table));
       line("  " + *login + " entered at level 9; add the other users there.");
+    }
+    if (new_installation) {
+      const std::string chart = OfferStarterChart();
+      if (!chart.empty()) line(chart);
     }
     lib::PressSpaceMessage("The system is ready for its first use.", lib::kPromptLine, 0);
   }

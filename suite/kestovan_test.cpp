@@ -60,14 +60,14 @@ class KestovanTest : public suite_testing::SuiteProgramTest {
   // An installation that exists: a set-up SYSPARAM from an earlier start.
   void Install() {
     fs::create_directories(DataDir());
-    Keys({" "});
+    Keys({"N", " "});  // no starter chart
     ASSERT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
   }
 };
 
 TEST_F(KestovanTest, FreshInstallationSetsUpAndHandsMenuAFullBlock) {
   fs::create_directories(DataDir());
-  Keys({" "});
+  Keys({"N", " "});
   EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
 
   ASSERT_TRUE(fs::is_directory(DataDir()));

@@ -51,7 +51,7 @@ void DrawMenu(const std::vector<MenuItem>& items, const MenuState& state) {
   PrintCentred(18, "Date " + lib::DottedDate(block.AccountingDate) + "    Level " +
                        block.UserLevel + "    Period " +
                        (calendar ? std::string("damaged") : std::to_string(block.CurrentPeriod)));
-  if (calendar) PrintCentred(22, lib::DamageNoticeLines(*calendar).front());
+  if (calendar) PrintCentred(21, lib::DamageNoticeLines(*calendar).front());
   PrintCentred(20, master
                        ? "Arrow keys and <Enter> to choose, <f10> or <Esc> to sign off."
                        : "Arrow keys and <Enter> to choose, <f10> or <Esc> for the master menu.");
@@ -85,7 +85,7 @@ MenuState FirstScreen(const std::vector<MenuItem>& master) {
   MenuState state;
   const std::string back = CodeOfReturnKey(block.ReturnKey, block.NameSuffix);
   if (block.CallingModule == kMasterMenuRequest || back == "ORCM" || back == "TLCM" ||
-      back == "TORV" || back == "DRIX" || back == "TLBK" || back == "SCRV") {
+      back == "TORV" || back == "LDGM" || back == "DRIX" || back == "TLBK" || back == "SCRV") {
     state.screen = Screen::kMaster;
     state.bar = ItemOf(master, back);
   } else {
@@ -111,6 +111,7 @@ std::vector<MenuItem> MasterMenu() {
   return {
       {"MENU", "Accounts receivable", "", true},
       {"TORV", "G/L special accounts", "", false},
+      {"LDGM", "G/L chart of accounts", "", false},
       {"DRIX", "Special customer pricing", "", false},
       {"TLBK", "Point of sale utilities", "", false},
       {"SCRV", "Screen report viewer", "", false},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/spframe.h"
+#include "lib/sysparam.h"
 #include "suite/scrv.h"
 #include "suite/suite_fixture.h"
 #include "suite/tlbk.h"
@@ -104,6 +105,24 @@ TEST_F(MenuTest, AProgramNotBuiltIsReportedAndTheMenuStays) {
   EXPECT_NE(Row(24).find("Terms, types and salesreps (TTRP) is not built yet."), std::string::npos);
   EXPECT_NE(Row(3).find("Accounts receivable menu"), std::string::npos);
   EXPECT_EQ(Bells(), 1);
+}
+
+TEST_F(MenuTest, ADamagedFiscalCalendarShowsNoPeriodButItsFault) {
+  lib::CommonBlock block = FilledBlock();
+  lib::FiscalYearRecord year;
+  year.SetUp(lib::MonthEndPeriods(24, 1));
+  block.FiscalYear2 = year.Bytes();
+  RunMenu(block, AllBuilt);  // the script runs out at the first key
+  EXPECT_NE(Row(18).find("Period 24"), std::string::npos);
+  EXPECT_EQ(Row(21).find("is damaged"), std::string::npos);
+
+  year.SetPeriodEnd(12, "Z91231");
+  block.FiscalYear2 = year.Bytes();
+  RunMenu(block, AllBuilt);
+  EXPECT_NE(Row(18).find("Period damaged"), std::string::npos);
+  EXPECT_NE(
+      Row(21).find("SYSPARAM is damaged: fiscal year 2, period 12: the end date is not a date."),
+      std::string::npos);
 }
 
 TEST_F(MenuTest, McshIsLeftToCashReceipts) {

@@ -88,6 +88,11 @@ void ShowNotice(std::string_view text) {
 
 void ClearNotice() { lib::ClearLine(lib::kPromptLine); }
 
+bool LevelMayChange() {
+  const std::string& level = lib::Common().UserLevel;
+  return level == "8" || level == "9";
+}
+
 bool IsLeaveKey(const std::string& key) {
   return key == platform::keys::kEsc || (!key.empty() && key == lib::Common().KeyEscape);
 }

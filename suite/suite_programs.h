@@ -39,11 +39,12 @@ inline constexpr std::array<ProgramEntry, 19> kSystemPrograms = {{
 }};
 
 // The suite's programs outside the system.
-inline constexpr std::array<ProgramEntry, 6> kSuitePrograms = {{
+inline constexpr std::array<ProgramEntry, 7> kSuitePrograms = {{
     {"KESTOVAN", "Start of the suite"},
     {"MENU", "Menu"},
     {"SCRV", "Screen report viewer"},
     {"TORV", "General ledger special accounts"},
+    {"LDGM", "General ledger chart of accounts"},
     {"DRIX", "Special customer pricing"},
     {"TLBK", "Point of sale utilities"},
 }};
@@ -68,6 +69,8 @@ void PrintCentred(int row, std::string_view text);
 // next ClearNotice.
 void ShowNotice(std::string_view text);
 void ClearNotice();
+// Whether the user's level may change the general ledger's files that the stand-ins keep (8, 9).
+bool LevelMayChange();
 // Whether a key is the leave key (the block's KeyEscape, with Esc folded into it).
 bool IsLeaveKey(const std::string& key);
 // The key as the block names it: Esc becomes KeyEscape.

@@ -7,6 +7,9 @@
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
 #include "platform/console.h"
+#include "lib/spindex.h"
+#include "lib/splookup.h"
+#include "suite/ldgm.h"
 #include "suite/suite_programs.h"
 
 namespace suite {
@@ -26,10 +29,7 @@ struct Field {
   std::string* value;
 };
 
-bool MayChange() {
-  const std::string& level = lib::Common().UserLevel;
-  return level == "8" || level == "9";
-}
+bool MayChange() { return LevelMayChange(); }
 
 void DrawScreen(const std::vector<SpecialAccountUse>& used) {
   auto& console = platform::TheConsole();
@@ -47,7 +47,7 @@ void DrawScreen(const std::vector<SpecialAccountUse>& used) {
   }
   console.Colour(lib::Common().ColourScreen);
   PrintCentred(21, MayChange()
-                       ? "<Enter> and the arrow keys to move, <f10> or <Esc> to leave."
+                       ? "<Enter> and the arrows to move, <f5> to look up, <f10> or <Esc> to leave."
                        : "Your level may look at the accounts only. <f10> or <Esc> to leave.");
   console.Colour(lib::Common().ColourText);
 }
@@ -83,6 +83,36 @@ std::vector<AccountPair> PairsToSave(const std::vector<AccountPair>& pairs) {
   return kept;
 }
 
+// The entry of a field: the chart's look-up field (<f5> browses it) once the chart holds accounts.
+std::string EnterAccount(ChartFiles& chart, const Field& field, std::string& value) {
+  std::string key;
+  if (lib::ReadIndexEntryCount(chart.index) == 0) {
+    int16_t row = static_cast<int16_t>(field.row), column = static_cast<int16_t>(field.column);
+    int16_t length = kAccountWidth, upper = 1, numeric = 0, yes_no = 0, masked = 0;
+    int16_t exit_keys = 1, width = kAccountWidth;
+    lib::InputField(row, column, length, upper, numeric, yes_no, masked, exit_keys, width, key,
+                    value);
+    return key;
+  }
+  lib::CodeField look_up = ChartLookUpField(chart, field.row, field.column, 0);
+  lib::CodeChoice choice;
+  choice.code = value;
+  lib::PickRecord(look_up, choice);
+  value = choice.code;
+  return choice.exit_key;
+}
+
+// Why an account cannot be a special account: not in the chart, or not one that takes postings.
+std::string ChartRefusal(ChartFiles& chart, const std::string& account) {
+  if (account.empty()) return "";
+  const int record = FindChartAccount(chart, account);
+  if (record == 0) return "Account " + account + " is not in the chart of accounts (LDGM).";
+  if (!posting::AccountRecord(chart.accounts.Read(record)).IsPostingAccount()) {
+    return "Account " + account + " is a heading or total account.";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool IsAccountText(std::string_view text) {
@@ -98,6 +128,8 @@ void TorvMain() {
   lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
   lib::DataFile file;
   file.Open(kSpecialAccountFile, kSpecialAccountLength);
+  ChartFiles chart;
+  chart.Open(false);
   const SpecialAccounts as_read = ReadSpecialAccounts(file);
   SpecialAccounts edited = as_read;
   // The screen shows the first pairs; those after them are kept as they are.
@@ -129,16 +161,15 @@ void TorvMain() {
     size_t at = 0;
     for (;;) {
       Field& field = fields[at];
-      int16_t row = static_cast<int16_t>(field.row), column = static_cast<int16_t>(field.column);
-      int16_t length = kAccountWidth, upper = 1, numeric = 0, yes_no = 0, masked = 0;
-      int16_t exit_keys = 1, width = kAccountWidth;
-      std::string key;
       std::string value = *field.value;
-      lib::InputField(row, column, length, upper, numeric, yes_no, masked, exit_keys, width, key,
-                      value);
+      const std::string key = EnterAccount(chart, field, value);
       value = Trim(value);
       if (!IsAccountText(value)) {
         ShowNotice("An account is up to six letters and digits.");
+        continue;
+      }
+      if (const std::string why = ChartRefusal(chart, value); !why.empty()) {
+        ShowNotice(why);
         continue;
       }
       ClearNotice();
@@ -165,6 +196,7 @@ void TorvMain() {
       if (answer == "Y") WriteSpecialAccounts(file, edited);
     }
   }
+  chart.Close();
   lib::ClearLine(lib::kPromptLine);
   lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
 }

@@ -4,7 +4,8 @@
 //
 // Keys: Enter, Down and Up move between the fields, <f10> or Esc leaves (asking whether to save
 // when something changed). A blank account takes the record's mark away; a pair needs both of
-// its accounts.
+// its accounts. Every account must be a posting account of the chart (LDGM's GLINDEX and
+// GLACCTS); once the chart holds accounts, each field is its look-up field (<f5> browses it).
 #pragma once
 
 #include "suite/torv_accounts.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when one is missing (as root), or names them.
 set -eu
-packages=(g++ cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux)
+packages=(g++ cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libsqlite3-dev tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

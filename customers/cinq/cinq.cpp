@@ -7,6 +7,7 @@
 #include <string>
 
 #include "customers/cinq/cinq_state.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/spdate.h"
 #include "lib/spframe.h"
@@ -344,7 +345,8 @@ void CinqMain() {
   LoadCodeTables(q);
   OpenFiles(q);
   SetDefaultDates(q);
-  if (q.customer_count <= 0) {
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(q.index, q.overflow, q.customers))) {
+  } else if (q.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, 0);
   } else {
     InquiryLoop(q);

@@ -7,6 +7,8 @@
 #include "customers/cinq/cinq_state.h"
 #include "lib/common.h"
 #include "lib/counted_file.h"
+#include "lib/file_damage.h"
+#include "lib/money_damage.h"
 #include "lib/print_mask.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
@@ -168,7 +170,9 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
   PutAt(10, 26, c.Territory());
   PutAt(11, 26, c.Contact());
 
-  const std::string balance_text = s.ledger_ok ? Amount(balance) : Blanks(kAmountMask);
+  // A damaged chain gives no balance: the marker, not blanks or 0 (the message said why).
+  const std::string balance_text =
+      s.ledger_ok ? Amount(balance) : lib::MoneyDamageMarker(static_cast<int>(kAmountMask.size()));
   auto mtd = [&](double v) { return sales.file_empty ? Blanks(kAmountMask) : Amount(v); };
   if (q.cost_display) {
     PutAt(5, kAmountColumn, mtd(sales.mtd_sales));
@@ -189,7 +193,12 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
   PutAt(13, 26, q.types.Description(c.TypeNumber()).value_or(std::string(12, ' ')));
   PutAt(14, 26, q.terms.Description(c.TermsNumber()).value_or(std::string(12, ' ')));
   const double limit = c.CreditLimit();
-  PutAt(15, 26, limit == 0 ? std::string("No Limit  ") : lib::FormatMask("$$,###,###", limit));
+  if (!lib::IsFiniteField(c.Record().Bytes(customers::CustomerRecord::kCreditLimitPos, 8))) {
+    PutAt(15, 26, lib::MoneyDamageMarker(10));
+    Refuse("The credit limit of " + lib::QuotedCode(c.CustomerCode()) + " is damaged.");
+  } else {
+    PutAt(15, 26, limit == 0 ? std::string("No Limit  ") : lib::FormatMask("$$,###,###", limit));
+  }
   const std::string currency = c.Currency();
   // Every currency but Canadian and sterling funds, a blank one included, is U.S. funds.
   PutAt(15, 37,

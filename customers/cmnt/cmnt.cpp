@@ -306,9 +306,7 @@ void CmntMain() {
   LoadCodeTables(m);
   OpenCustomerFiles(m);
   if (m.index_count == 0 && m.overflow_count == 0 && FirstRun(m) == FirstRunResult::kIndexLost) {
-    lib::ShowFileDamage({std::string(customers::kCustomerIndexFileName),
-                         "it is empty but customers are on file",
-                         std::string(customers::kRebuildIndexAdvice)});
+    lib::ShowFileDamage(customers::IndexLostDamage());
   }
   RefreshIndexView(m);
   DrawCustomerForm(m);

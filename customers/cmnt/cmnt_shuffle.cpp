@@ -3,7 +3,12 @@
 // place in ARINDEX from the end backwards, each record read once and written once, with only the
 // overflow entries in memory; no entry is overwritten before it has been read.
 //
-// Write-ordering rules of the merge (all three files locked throughout):
+// The merge is one update through the journal: all three files stay locked from the start to
+// the commit, and ARINDEX's old entries and the two headers go into the journal, in one flush,
+// before the first write; a stop at any point ends with the old index pair or the merged one,
+// every code in exactly one of them.
+//
+// Write-ordering rules of the merge (they keep each file readable within the update as well):
 //  (1) AROVER keeps its entries until ARINDEX's count covers the merged entries, so a new code is
 //      in one of the two files at every moment.
 //  (2) AROVER is emptied in place under its lock: the count first, then the file truncated. It is
@@ -18,6 +23,7 @@
 #include "lib/counted_file.h"
 #include "lib/spheap.h"
 #include "lib/spmessage.h"
+#include "lib/update.h"
 #include "platform/console.h"
 #include "platform/recovery.h"
 
@@ -65,6 +71,10 @@ void ShuffleIndices(Maintenance& m) {
   }
   int p = lib::ReadIndexEntryCount(m.index);
   int q = lib::ReadIndexEntryCount(m.overflow);
+  lib::Update update({&m.index, &m.overflow, &m.customers});
+  for (int i = 0; i <= p + q; ++i) update.Keep(m.index, lib::DataRecordNumber(i));
+  update.Keep(m.overflow, 1);
+  update.Keep(m.customers, 1);
   platform::TheConsole().Colour(lib::Common().ColourText);
   platform::TheConsole().Locate(kProgressRow, 19);
   platform::TheConsole().Print("Shuffling indices, pass [1] index [      ]");
@@ -141,12 +151,13 @@ void ShuffleIndices(Maintenance& m) {
   platform::Recover([&] {
     return customers::RewriteCustomerCounts(m.customers, file_header.RecordCount(), p);
   });  // see (3)
-  lib::ReopenAfterWrite(m.customers);
 
   platform::Recover([&] { return lib::WriteRecordCount(m.overflow, 0); });  // see (1), (2)
   m.overflow.Truncate(0);                                                   // see (2)
+  update.Commit();
   m.overflow_count = 0;
   m.overflow_list.clear();
+  lib::ReopenAfterWrite(m.customers);
   lib::ReopenAfterWrite(m.overflow);
 
   lib::ReopenAfterWrite(m.index);

@@ -235,6 +235,23 @@ TEST_F(CmntTest, AbandonedAdditionKeepsTheRecordAndMarksItsEntry) {
             IndexBytes(4, {{"CASH  ", 2}, {"HOUSE ", 3}, {"*@*@*@", 4}, {"NEW2  ", 5}}));
 }
 
+TEST_F(CmntTest, AHangUpInTheFormOfANewCustomerAbandonsTheAddition) {
+  const std::vector<std::string> keys =
+      std::vector<std::string>{" "} + Typed("NEW1") + std::vector<std::string>{"y"} + Typed("Nob");
+  HookedKeyboard& script = Script(keys);
+  // The terminal hangs up while the name is typed: the key read ends the program.
+  script.hooks[keys.size() - 1] = [] {
+    throw platform::ProgramEnded{
+        platform::MakeError(platform::DosCode::kDeviceIoError, "the terminal hung up")};
+  };
+  try {
+    RunCmnt();
+  } catch (...) {
+  }
+  EXPECT_EQ(CustomerHeader().CustomerCount(), 2);
+  EXPECT_EQ(ReadFile("AROVER"), IndexBytes(3, {{"CASH  ", 2}, {"HOUSE ", 3}, {"*@*@*@", 4}}));
+}
+
 TEST_F(CmntTest, AnAdditionToAnEmptiedOverflowWritesItsHeaderBlank) {
   f::CustomerFileBuilder file;
   file.Add(f::BillTo("CASH  "));

@@ -292,6 +292,22 @@ void AbandonNewCustomer(Maintenance& m) {
   lib::MarkOverflowElementsDeleted(kKeyWidth, m.current_ship_to, m.overflow_list);
 }
 
+namespace {
+
+// The form of a new customer. A way out of it other than its keys (a hang-up, an end signal, a
+// fatal error) abandons the addition too, so that no live entry is left for a record that was
+// never confirmed.
+bool EditedOrAbandoned(Maintenance& m) {
+  try {
+    return EditCustomerFields(m);
+  } catch (...) {
+    AbandonNewCustomer(m);
+    throw;
+  }
+}
+
+}  // namespace
+
 void AddCustomer(Maintenance& m) {
   const Allocation allocation = AllocateCustomer(m);
   if (allocation == Allocation::kDamaged) {
@@ -300,7 +316,7 @@ void AddCustomer(Maintenance& m) {
     lib::PressSpaceMessage(
         std::string(allocation == Allocation::kAlreadyOnFile ? kAlreadyOnFileText : kFileFullText),
         lib::kPromptLine, lib::Common().ColourMessage);
-  } else if (EditCustomerFields(m)) {
+  } else if (EditedOrAbandoned(m)) {
     AbandonNewCustomer(m);
   } else {
     ConfirmNewCustomer(m);

@@ -1,6 +1,7 @@
 // The screens of the housekeeping utilities: remove deleted customers, remove paid invoices,
 // change customer code, zero key amounts, zero one balance, the registration number. The file
 // work itself is the housekeeping layer's; these screens ask, confirm and show the progress.
+#include <functional>
 #include <string>
 
 #include "customers/customer_file.h"
@@ -18,6 +19,7 @@
 #include "lib/spmessage.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
+#include "platform/recovery.h"
 
 namespace hskp {
 
@@ -58,6 +60,25 @@ bool Blank(const std::string& code) { return code.find_first_not_of(' ') == std:
 std::string Trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
+}
+
+// A utility that cannot go on (the user gave up on a file in use, or an error) has undone its
+// update before the error reaches here; the screen says so before the program goes.
+void RunOrSayUndone(const std::function<void()>& utility) {
+  const auto say = [] {
+    State().files.CloseAll();  // no lock while the user reads the message
+    lib::PressSpaceMessage("Stopped: the files were left as they were before.", lib::kPromptLine,
+                           lib::Common().ColourMessage);
+  };
+  try {
+    utility();
+  } catch (const platform::SuiteRestartRequested&) {
+    say();
+    throw;
+  } catch (const platform::ProgramEnded&) {
+    say();
+    throw;
+  }
 }
 
 }  // namespace
@@ -110,7 +131,8 @@ void RemoveDeletedCustomers() {
     plan = found;
     return AcceptRebuildPlan(found);
   };
-  const int kept = housekeeping::RemoveDeletedCustomerRecords(s.files, progress);
+  int kept = 0;
+  RunOrSayUndone([&] { kept = housekeeping::RemoveDeletedCustomerRecords(s.files, progress); });
   if (kept < 0) return;
   Beep(2);
   if (plan.index_damage) {
@@ -152,10 +174,12 @@ void RemovePaidInvoices() {
     Text(21, 46, dotted);
   };
   progress.damage = lib::ShowFileDamage;
-  if (housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
-                                             progress) < 0) {
-    return;
-  }
+  int kept = 0;
+  RunOrSayUndone([&] {
+    kept = housekeeping::RemovePaidInvoiceRecords(s.files, s.hskp1, s.hskp2, date, b.CompanyName,
+                                                  progress);
+  });
+  if (kept < 0) return;
   Beep(5);
 }
 

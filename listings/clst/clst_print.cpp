@@ -312,6 +312,9 @@ void PrintCustomerListing(Listing& run) {
   const bool condensed = b.CondensedPrint != 0 && run.width == 132;
   if (condensed) out.Print(b.PrinterInit);
 
+  // The listing reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.files.index, &run.files.overflow, &run.files.customers,
+                            &run.history[0], &run.history[1], &run.history[2]});
   listings::CodeRangeWalk walk(run.files, run.first, run.last);
   if (run.order == "B") {
     PrintListingHeading(run);

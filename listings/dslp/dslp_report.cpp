@@ -332,6 +332,8 @@ void PrintDepositSlip(Run& run) {
   int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
   lib::PrinterReady(mode, change, spare, row);
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.entries});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   r.lines_per_page = b.LinesPerPage > 0 ? b.LinesPerPage : 66;
   lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Press <esc> to cancel report printing."));

@@ -376,6 +376,7 @@ void CollectLabelKeys(Run& run) {
   PrintAt(21, 18, "Reading Record [     ] Customer [      ]");
   Hint("Press <esc> to cancel printing.");
   int count = 0;
+  const lib::FilePass pass = run.files.Pass();
   listings::CodeRangeWalk walk(run.files, run.first, run.last);
   while (auto step = walk.Next()) {
     if (lib::ReportCancelRequested()) {
@@ -457,6 +458,7 @@ void MergeSortedRuns(Run& run) {
 }
 
 void WalkIndexForLabels(Run& run) {
+  const lib::FilePass pass = run.files.Pass();
   listings::CodeRangeWalk walk(run.files, run.first, run.last);
   while (auto step = walk.Next()) {
     if (lib::ReportCancelRequested()) {

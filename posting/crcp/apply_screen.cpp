@@ -359,6 +359,7 @@ void ApplyScreen(Crcp& c) {
     FieldAnswer a = AskField(row, 2, 6, true, false, shown);
     lib::ClearLine(24);
     const std::string entered = lib::PadLeft(posting::RightJustifiedNumber(a.value), 6);
+    PrintAt(row, 2, entered);  // the entry as it is taken, right-justified
     const bool blank = entered == "      ";
     auto drop_trailing_blank = [&] {
       if (c.lines.size() > 0 && lib::PadRight(c.lines.back().InvoiceNumber(), 6) == "      " &&
@@ -455,7 +456,9 @@ void ApplyScreen(Crcp& c) {
       } else if (to >= FirstOfPage(page) + kGridRows) {
         page += 1;
       }
-      if (to >= kMaxApplyLines) to = kMaxApplyLines - 1;
+      // A line may be added up to 180; a receipt that applies more items pages through them all.
+      const int lines_allowed = std::max(kMaxApplyLines, n);
+      if (to >= lines_allowed) to = lines_allowed - 1;
       cur = to;
       ShowPage(c, page);
       continue;
@@ -502,11 +505,11 @@ void ApplyScreen(Crcp& c) {
         ShowLine(c, cur, row);
         continue;
       }
+      // The item comes with all its fields, the discount taken (its discount available) too.
       line = chosen;
       if (chosen.IsCredit()) line = AsLine(chosen);
       line.SetCashApplied(0);
       line.SetCreditApplied(0);
-      line.SetDiscountTaken(0);
       line.SetNewBalance(line.OpenBalance());
       fresh[static_cast<size_t>(cur)] = true;
     }
@@ -551,10 +554,9 @@ void ApplyScreen(Crcp& c) {
       if (field == 8) {
         if (!line.IsCredit() && R2(line.CashApplied()) != R2(open)) {
           double def = line.DiscountTaken();
-          if (R2(line.CashApplied()) == R2(open - line.DiscountAvailable()))
+          if (R2(line.CashApplied()) == R2(open - line.DiscountAvailable())) {
             def = line.DiscountAvailable();
-          else if (is_fresh)
-            def = 0;
+          }
           const FieldAnswer d = AskField(row, 51, 8, false, true, lib::DoubleToText(def, 12));
           const double v = R2(lib::ReadNumber(d.value));
           const double limit = reversal ? line.FirstAmount() : open;
@@ -623,7 +625,8 @@ void ApplyScreen(Crcp& c) {
       ++page;
       ShowPage(c, page);
     }
-    if (cur >= kMaxApplyLines) cur = kMaxApplyLines - 1;
+    const int lines_allowed = std::max(kMaxApplyLines, static_cast<int>(c.lines.size()));
+    if (cur >= lines_allowed) cur = lines_allowed - 1;
   }
 }
 

@@ -45,6 +45,7 @@ void RemoveWorkFiles(Crcp& c) {
   }
   lib::RemoveWorkFile(std::string(posting::kOpenItemFilePrefix) + stamp);
   lib::RemoveWorkFile(std::string(posting::kGlWorkFilePrefix) + stamp);
+  c.work_files.End();
 }
 
 [[noreturn]] void HandOverToTorv(Crcp& c) {
@@ -130,6 +131,7 @@ void OpenFiles(Crcp& c) {
       lib::WorkFileRequest{std::string(posting::kGlWorkFilePrefix), posting::kGlWorkRecordLength,
                            &c.gl_work}};
   lib::CreateWorkFiles(requests, lib::StampDigits::kMinutes);
+  for (const lib::DataFile* f : {&c.open_items, &c.gl_work}) c.work_files.Name(f->HostPath());
   c.open_items.Lock();
   c.gl_work.Lock();
 }
@@ -255,6 +257,14 @@ FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
   answer.value = initial;
   lib::SwitchInputField(r, col, max, up, num, yn, masked, exits, width, switches, answer.key,
                         answer.value);
+  return answer;
+}
+
+std::string AskYesNoAnswer(int row, int column) {
+  // Any character is taken (some questions ask again on another answer); 1 and 0 are yes and no.
+  const std::string answer = AskField(row, column, 1, true, false, "", false).value;
+  if (answer == "1") return "Y";
+  if (answer == "0") return "N";
   return answer;
 }
 

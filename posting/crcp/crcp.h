@@ -21,6 +21,7 @@
 #include "lib/data_file.h"
 #include "lib/spindex.h"
 #include "posting/receipt_work_files.h"
+#include "posting/work_file_session.h"
 
 namespace crcp {
 
@@ -51,6 +52,8 @@ struct PostingOutcome {
 };
 
 struct Crcp {
+  // The work files' session: declared first, so it ends after every file is closed.
+  posting::WorkFileSession work_files;
   // Files, open for the whole run.
   lib::DataFile customers, customer_index, customer_overflow, ledger;
   lib::DataFile account_index, accounts, account_periods;
@@ -114,6 +117,8 @@ struct FieldAnswer {
 };
 FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
                      const std::string& initial, bool exit_keys = true);
+// A one-character answer in upper case, 1 taken as "Y" and 0 as "N".
+std::string AskYesNoAnswer(int row, int column);
 bool Is(const std::string& key, const std::string& common_key);
 
 // --- Apply screen (apply_screen.cpp)

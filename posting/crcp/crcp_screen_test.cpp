@@ -3,8 +3,10 @@
 // and the screen CRCP paints over the one MCSH left.
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "posting/crcp/crcp_fixture.h"
+#include "posting/prompt_action_fixture.h"
 
 namespace crcp {
 namespace {
@@ -97,7 +99,9 @@ TEST_F(CrcpScreenTest, CreditOnlyReceiptWritesNoGlAndTagsItsRecordsCrcn) {
   Keys({k::kEnter});
   Keys({k::kEnter});  // credit: the whole 30.00
   Type("100");
-  Keys({k::kEnter, k::kEnter, k::kEnter, k::kEnter});  // cash 0, discount 0, credit 30.00
+  Keys({k::kEnter, k::kEnter});  // cash 0
+  Field("0");                    // discount 0 (2.00 is offered)
+  Keys({k::kEnter});             // credit 30.00
   Keys({k::kF10});
   PostAndLeave();
   RunRecorded();
@@ -203,8 +207,8 @@ TEST_F(CrcpScreenTest, ApplyGridChecksShowTheirMessageAndKeepTheField) {
          credit_note();
          Field("10");
          line("100");
-         enter();  // cash 0
-         enter();  // discount 0
+         enter();      // cash 0
+         Field("0");   // discount 0 (2.00 is offered)
          Field("20");
          Keys({" "});
          Field("10");  // the credit field stays open
@@ -293,7 +297,8 @@ TEST_F(CrcpScreenTest, DateOutsideTheCurrentPeriodAsksToContinue) {
     std::string answer;
     int next_row, next_column;  // the field that takes the next key
     int leave_keys;
-  } cases[] = {{"N", 24, 31, 1}, {"Y", 4, 66, 2}, {"X", 4, 52, 2}};
+  } cases[] = {{"N", 24, 31, 1}, {"Y", 4, 66, 2}, {"X", 4, 52, 2}, {"0", 24, 31, 1},
+               {"1", 4, 66, 2}};
   // The cursor stands inside the field: the customer code shows ACME, the date 95.01.15.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -359,18 +364,20 @@ TEST_F(CrcpScreenTest, ItemListPagesWithF3AndF4InTheGrid) {
 }
 
 TEST_F(CrcpScreenTest, ReceiptWhoseGlLinesAllFailSaysItDidNotPostToGl) {
-  // The chart's accounts have no slot in use: every G/L line is skipped.
+  // While the posting is confirmed, another station takes every slot of the chart out of use:
+  // every G/L line is skipped.
   std::vector<posting::fixtures::Account> accounts;
   for (const std::string& a : kAccounts) accounts.push_back({a, " ", {}});
   const posting::fixtures::Chart chart = posting::fixtures::MakeChart(accounts, 7);
-  Write("GLINDEX", chart.index);
-  Write("GLACCTS", chart.accounts);
-  Write("GLBUDGET", chart.budget);
+  platform::TheConsole().AttachBackend(std::make_unique<posting::fixtures::ActionAtPrompt>(
+      24, "Post this entry (y/n)?", [&] { Write("GLACCTS", chart.accounts); },
+      std::make_unique<testing_support::ScreenRecorder>(&pictures_)));
   Customer("ACME");
   Receipt("4", "", "900", "500");
   Keys({"Y", " "});  // post; the message
   Keys({k::kF10});
-  RunRecorded();
+  RunCrcp();
+  platform::TheConsole().DetachBackend();
   EXPECT_TRUE(KeysUsedUp());
   EXPECT_GE(Saw(24, "Transaction didn't post to G/L."), 0);
   EXPECT_LT(Saw(24, "Transaction didn't post to Receivables."), 0);
@@ -398,6 +405,129 @@ TEST_F(CrcpScreenTest, BackFromMcshLeavesNoTraceOfTheReadingMessage) {
   EXPECT_EQ(CellAt(1, 1).character, ' ');
   // The frame is drawn as on a fresh start.
   EXPECT_EQ(Row(3).substr(1, 20), "  Transaction Type  ");
+}
+
+// Rewrites the chart with the given slots for some accounts (every other account has 0101).
+void WriteChart(CrcpTest& test, const std::map<std::string, std::vector<posting::fixtures::Slot>>& slots,
+                const std::function<void(const std::string&, const std::string&)>& write) {
+  (void)test;
+  std::vector<posting::fixtures::Account> accounts;
+  int budget = 0;
+  for (const std::string& number : kAccounts) {
+    posting::fixtures::Account a{number, " ", {}};
+    const auto it = slots.find(number);
+    if (it == slots.end()) {
+      a.slots = {{"01", "01", ++budget}};
+    } else {
+      for (posting::fixtures::Slot slot : it->second) {
+        slot.budget_record = ++budget;
+        a.slots.push_back(slot);
+      }
+    }
+    accounts.push_back(a);
+  }
+  const posting::fixtures::Chart chart = posting::fixtures::MakeChart(accounts, budget);
+  write("GLINDEX", chart.index);
+  write("GLACCTS", chart.accounts);
+  write("GLBUDGET", chart.budget);
+}
+
+TEST_F(CrcpScreenTest, BankDivisionIsAskedAtColumn39AndOnePostsTheEntry) {
+  WriteChart(*this, {{"100000", {{"01", "01", 0}, {"02", "01", 0}}}},
+             [this](const std::string& n, const std::string& b) { Write(n, b); });
+  Customer("ACME");
+  Receipt("1", "1", "555");
+  Keys({k::kF10});   // leave the grid
+  Keys({k::kEnter});  // the bank's division as offered, 01; its one centre follows by itself
+  Keys({"1"});       // Post this entry: 1 is yes
+  Keys({k::kF10});
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  const int asked = Saw(24, "Post to Bank in division");
+  ASSERT_GE(asked, 0);
+  EXPECT_EQ(RowRaw(24).find("Post to Bank"), 13u);
+  EXPECT_EQ(RowRaw(24).substr(38, 2), "01");  // the field at column 39, the default in it
+  EXPECT_EQ(platform::TheConsole().CursorColumn(), 41);
+  EXPECT_EQ(ReadLedger().count, 8);  // posted
+  EXPECT_EQ(ReadGl()[1].key, "1000000101");
+}
+
+TEST_F(CrcpScreenTest, AnAccountWithNoSlotInUseIsAskedUntilTheLeaveKey) {
+  WriteChart(*this, {{"120000", {}}},
+             [this](const std::string& n, const std::string& b) { Write(n, b); });
+  Customer("ACME");
+  Receipt("1", "1", "555");
+  Keys({k::kF10});  // leave the grid
+  Type("01");       // no division is a choice: asked again
+  Keys({k::kEnter, k::kF10});
+  Keys({k::kF10});  // the customer prompt
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  EXPECT_GE(Saw(24, "Post to A/R in division"), 0);
+  EXPECT_LT(Saw(24, "Post this entry (y/n)?"), 0);
+  EXPECT_EQ(ReadLedger().count, 3);  // nothing posted
+  EXPECT_FALSE(GlEntriesWritten());
+}
+
+TEST_F(CrcpScreenTest, APartlyPaidItemOffersItsDiscountAvailable) {
+  // Invoice 100 (2% 10 days: 2.00 available) has 40.00 paid: 60.00 stays open.
+  LedgerRecord i100 =
+      posting::fixtures::Entry("ACME", "ACME", "100", posting::kInvoice, "", 100, 3);
+  i100.SetDate("950105");
+  i100.SetTermsNumber(1);
+  LedgerRecord p100 =
+      posting::fixtures::Entry("ACME", "ACME", "100", posting::kPayment, "9", -40, 0);
+  p100.SetDate("950106");
+  Write("ARBKET", posting::fixtures::LedgerFile({i100, p100}));
+  Customer("ACME");
+  Receipt("1", "3", "1", "50");
+  Type("100");
+  Keys({k::kEnter});
+  Field("50");        // cash 50.00 of the 60.00
+  Keys({k::kEnter});  // the discount as offered
+  Keys({k::kF10, "Y", k::kF10});
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  const Ledger l = ReadLedger();
+  ASSERT_EQ(l.count, 4);
+  EXPECT_EQ(l.chain[3].TransactionType(), posting::kCreditAdjustment);
+  EXPECT_DOUBLE_EQ(l.chain[3].Amount(), -2.0);
+  EXPECT_DOUBLE_EQ(l.balance, 120.0 - 52.0);  // the stored 120.00 less cash and discount
+}
+
+TEST_F(CrcpScreenTest, TheItemNumberIsShownRightJustifiedOnceEntered) {
+  ManualPaymentOfNothing();
+  Type("99");
+  Keys({k::kEnter, " ", k::kF10, k::kF10});
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  ASSERT_GE(Saw(24, "Not found."), 0);
+  EXPECT_EQ(RowRaw(10).substr(1, 6), "    99");
+}
+
+TEST_F(CrcpScreenTest, EveryOpenItemIsGatheredBeyond180) {
+  std::vector<LedgerRecord> chain;
+  constexpr int kInvoices = 190;
+  for (int i = 1; i <= kInvoices; ++i) {
+    LedgerRecord r = posting::fixtures::Entry("ACME", "ACME", std::to_string(1000 + i),
+                                              posting::kInvoice, "", 1, i < kInvoices ? i + 2 : 0);
+    r.SetDate("950105");
+    chain.push_back(r);
+  }
+  Write("ARBKET", posting::fixtures::LedgerFile(chain));
+  Customer("ACME");
+  Receipt("1", "1", "555");  // pay all
+  Keys({k::kF10});
+  PostAndLeave();
+  RunRecorded();
+  EXPECT_TRUE(KeysUsedUp());
+  const Ledger l = ReadLedger();
+  EXPECT_EQ(l.count, 2 * kInvoices);
+  double open = 0;
+  for (const LedgerRecord& r : l.chain) open = lib::RoundToPlaces(open + r.Amount(), 2);
+  EXPECT_DOUBLE_EQ(open, 0.0);  // every invoice paid
+  EXPECT_DOUBLE_EQ(l.balance, 120.0 - kInvoices);
+  EXPECT_DOUBLE_EQ(Sum(ReadGl()), 0.0);
 }
 
 }  // namespace

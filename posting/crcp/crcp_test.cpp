@@ -1,5 +1,6 @@
 // CRCP run in-process on the headless console with key scripts over small data directories.
 #include "posting/crcp/crcp_fixture.h"
+#include "posting/journal_crash_fixture.h"
 
 namespace crcp {
 namespace {
@@ -379,6 +380,24 @@ TEST_F(CrcpTest, CrashAfterEachWriteLeavesEveryChainWhole) {
     }
   }
   EXPECT_TRUE(finished) << "the posting has more writes than the test kills after";
+}
+
+// Killed after any file step, a receipt is recovered to all files as before or as after, and
+// the work files of the killed run are gone.
+TEST_F(CrcpTest, AKilledReceiptIsRecoveredToBeforeOrAfterByteForByte) {
+  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+      dir_.path(), [&] { WriteData(); },
+      [&] {
+        Customer("ACME");
+        Receipt("1", "1", "555");
+        Keys({k::kF10});
+        PostAndLeave();
+        RunCrcp();
+        return Target() == "MENU";
+      });
+  EXPECT_GT(figures.kill_points, 10);
+  EXPECT_GT(figures.as_before, 0);
+  EXPECT_GT(figures.as_after, 0);
 }
 
 }  // namespace

@@ -117,7 +117,6 @@ void LoadOpenItems(Crcp& c, bool gather) {
     std::erase_if(
         items, [](const OpenItemLine& i) { return lib::RoundToPlaces(i.OpenBalance(), 2) == 0; });
   }
-  if (static_cast<int>(items.size()) > kMaxApplyLines) items.resize(kMaxApplyLines);
   posting::WriteOpenItemLines(c.open_items, items);
   c.item_count = static_cast<int>(items.size());
   for (const OpenItemLine& i : items) {

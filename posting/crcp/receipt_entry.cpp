@@ -154,10 +154,10 @@ Step EnterDate(Crcp& c) {
     }
     if (b.EnteredPeriod != b.CurrentPeriod) {
       PrintAt(24, 23, "Not in current period, continue?");
-      const FieldAnswer a = AskField(24, 56, 1, true, false, "", false);
+      const std::string answer = AskYesNoAnswer(24, 56);
       lib::ClearLine(24);
-      if (a.value == "N") return Step::kLeave;
-      if (a.value != "Y") continue;
+      if (answer == "N") return Step::kLeave;
+      if (answer != "Y") continue;
     }
     const int16_t p = b.EnteredPeriod;
     b.Receipt.Date = date;
@@ -208,6 +208,7 @@ Step EnterAmount(Crcp& c) {
   b.Receipt.ApplyMethod = "M";
   c.gl_work.Unlock();
   c.open_items.Unlock();
+  c.work_files.HandOn();  // MCSH names them in a session of its own
   lib::HandOver("MCSH", "", lib::ReturnKeyRule::kKeep);
 }
 

@@ -8,7 +8,11 @@
 //       re-opened) the link that makes it reachable (posting::InsertLedgerRecord);
 //   (3) the customer balance after the ledger records it sums;
 //   (4) the G/L batch after the ledger (posting::WriteGlBatch keeps its own order), the batch
-//       number stamped into the ledger records after the first entry.
+//       number stamped into the ledger records after the first entry;
+//   (5) (2) to (4) are one update (posting/posting_update.h): GLBUDGET, the entry file, ARCUSTS
+//       and ARBKET attached in their lock order, the commit after the batch; a record or batch
+//       that cannot be written after the first write rolls the whole receipt back. The work
+//       files CRCPIV and CRCPGL are CRCP's own and go with its session (crcp.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +28,7 @@
 #include "posting/customer_fields.h"
 #include "posting/gl_files.h"
 #include "posting/ledger_file.h"
+#include "posting/posting_update.h"
 #include "posting/write_hook.h"
 
 namespace crcp {
@@ -407,8 +412,8 @@ bool ChooseBankAndDivisions(Crcp& c, PostingChoice& choice) {
   DivisionDialog bd;
   bd.prompt_column = 14;
   bd.prompt = "Post to Bank in division   , profit center   .";
-  bd.division_column = 38;
-  bd.centre_column = 56;
+  bd.division_column = 39;
+  bd.centre_column = 57;
   bd.default_division = b.CurrentDivision;
   bd.account = &bank_account;
   const bool taken = CashReceiptDialog(bd);
@@ -481,11 +486,23 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
     }
   }
   if (fit) {
+    // See (5).
+    posting::PostingUpdate update;
+    for (lib::DataFile* file : {&c.account_periods, &entries, &c.customers, &c.ledger}) {
+      update.Attach(*file);
+    }
+    update.Keep(c.customers, bill_to);
+    update.Keep(c.ledger, 1);
+    update.Keep(entries, 1);
     PrintAt(24, 24, "Saving invoice [      ]");
     double sum = 0;
+    bool whole = true;
     for (const PlannedRecord& p : plan) {  // see (2)
       const size_t before = out.ledger_records.size();
-      if (!AppendLedgerRecord(c, items[p.line], p, choice, out)) break;
+      if (!AppendLedgerRecord(c, items[p.line], p, choice, out)) {
+        whole = false;
+        break;
+      }
       if (out.ledger_records.size() > before) {
         sum = R2(sum + LedgerRecord(c.ledger.Read(out.ledger_records.back())).Amount());
       }
@@ -502,6 +519,9 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
         if (written.ok()) {
           out.entry_written = written->written;
           out.batch_sum = written->sum;
+        } else {
+          whole = false;
+          out.refusal = "The G/L batch cannot be written (" + written.error().detail + ").";
         }
       } else {
         for (int r : out.ledger_records) {
@@ -510,6 +530,14 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
           posting::WriteUpdateRecord(c.ledger, r, e.Record());
         }
       }
+    }
+    if (whole) {
+      update.Commit();
+    } else {  // nothing of the receipt stays
+      update.Rollback();
+      const std::string why = out.refusal;
+      out = PostingOutcome{};
+      out.refusal = why.empty() ? "The receipt cannot be posted: nothing was written." : why;
     }
   }
 
@@ -529,9 +557,9 @@ void PostReceipt(Crcp& c) {
   const bool chosen = ChooseBankAndDivisions(c, choice);
   if (!chosen) return;
   PrintAt(24, 27, "Post this entry (y/n)?");
-  const FieldAnswer answer = AskField(24, 50, 1, true, false, "", false);
+  const std::string answer = AskYesNoAnswer(24, 50);
   lib::ClearLine(24);
-  if (answer.value != "Y") return;
+  if (answer != "Y") return;
   const PostingOutcome out = WriteReceipt(c, choice);
   if (!out.refusal.empty()) lib::PressSpaceMessage(out.refusal, 24, b.ColourMessage);
   if (out.ledger_written && !c.cash_customer) {

@@ -14,10 +14,7 @@ namespace {
 bool Ask(const DivisionDialog& d, int column, const std::vector<std::string>& choices,
          const std::string& default_value, std::string& out) {
   const lib::CommonBlock& b = lib::Common();
-  if (choices.empty()) {
-    out = "  ";
-    return true;
-  }
+  // With no slot in use nothing can be entered: only the leave key ends the question.
   if (choices.size() == 1) {
     out = choices.front();
     platform::TheConsole().Locate(d.row, column);

@@ -48,6 +48,7 @@ void OpenWorkFiles(Mcsh& m) {
   m.gl_work.Open(Stamped(posting::kGlWorkFilePrefix), posting::kGlWorkRecordLength,
                  platform::OpenMode::kCreate, lib::FileKind::kWork);
   m.gl_work.Lock();
+  for (const lib::DataFile* f : {&m.open_items, &m.gl_work}) m.work_files.Name(f->HostPath());
 }
 
 [[noreturn]] void Leave(Mcsh& m) {
@@ -56,6 +57,7 @@ void OpenWorkFiles(Mcsh& m) {
   lib::CloseAllFiles();
   lib::RemoveWorkFile(Stamped(posting::kOpenItemFilePrefix));
   lib::RemoveWorkFile(Stamped(posting::kGlWorkFilePrefix));
+  m.work_files.End();
   lib::HandOver("CRCP", "", lib::ReturnKeyRule::kOwnCode);
 }
 

@@ -24,6 +24,7 @@
 #include "lib/spindex.h"
 #include "posting/gl_files.h"
 #include "posting/receipt_work_files.h"
+#include "posting/work_file_session.h"
 
 namespace mcsh {
 
@@ -52,6 +53,8 @@ struct DistributionTotals {
 };
 
 struct Mcsh {
+  // The work files CRCP handed on: declared first, so it ends after every file is closed.
+  posting::WorkFileSession work_files;
   lib::DataFile customers, ledger, account_index, accounts, account_periods;
   lib::DataFile open_items, gl_work;  // CRCPIV, CRCPGL + stamp
   int account_index_count = 0;

@@ -16,7 +16,9 @@
 #include "platform/host_path.h"
 #include "platform/program_start.h"
 #include "posting/data_dir_fixture.h"
+#include "posting/journal_crash_fixture.h"
 #include "posting/posting_fixture.h"
+#include "posting/prompt_action_fixture.h"
 #include "posting/sales_history.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -651,34 +653,13 @@ TEST_F(McshTest, AccountFieldIsAsWideAsTheAccountDigits) {
   EXPECT_TRUE(KeysUsedUp());
 }
 
-// Changes a file once, when a given text first shows on row 24.
-class FileChangeAtPrompt final : public platform::ConsoleBackend {
- public:
-  FileChangeAtPrompt(std::string prompt, std::function<void()> change)
-      : prompt_(std::move(prompt)), change_(std::move(change)) {}
-  void Render(const platform::ScreenState&) override {
-    if (done_) return;
-    std::string row;
-    for (int c = 1; c <= 80; ++c) row += platform::TheConsole().CellAt(24, c).character;
-    if (row.find(prompt_) == std::string::npos) return;
-    done_ = true;
-    change_();
-  }
-  void Bell() override {}
-
- private:
-  std::string prompt_;
-  std::function<void()> change_;
-  bool done_ = false;
-};
-
 TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
   const std::string index = dir_.Read("GLINDEX.RND");
   lib::RecordView header(index.substr(0, 8));
   header.SetInt16(1, 7);  // 500000 and 900000 not yet merged in at start-up
   Write("GLINDEX", header.bytes() + index.substr(8));
-  platform::TheConsole().AttachBackend(std::make_unique<FileChangeAtPrompt>(
-      "Enter comment:", [&] { Write("GLINDEX", index); }));
+  platform::TheConsole().AttachBackend(std::make_unique<posting::fixtures::ActionAtPrompt>(
+      24, "Enter comment:", [&] { Write("GLINDEX", index); }));
   Invoice("1206");
   DistLine("500000", "50");
   FinishAndPost();
@@ -687,6 +668,27 @@ TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
   const auto by = ByAccount(ReadGl());
   ASSERT_EQ(by.count("500000"), 1u);
   EXPECT_DOUBLE_EQ(by.at("500000"), -50.0);
+}
+
+// Killed after any file step, a bill-to payment (ledger, sales history, profit record, G/L) is
+// recovered to all files as before or as after, and the work files CRCP handed on are gone.
+TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
+  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+      dir_.path(),
+      [&] {
+        WriteData();
+        HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
+      },
+      [&] {
+        Invoice("1206");
+        DistLine("400000", "50");
+        FinishAndPost();
+        RunMcsh();
+        return Target() == "CRCP";
+      });
+  EXPECT_GT(figures.kill_points, 10);
+  EXPECT_GT(figures.as_before, 0);
+  EXPECT_GT(figures.as_after, 0);
 }
 
 }  // namespace

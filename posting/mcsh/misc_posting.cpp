@@ -11,7 +11,10 @@
 //       (posting::InsertLedgerRecord);
 //   (3) the profit record before the count that covers it (posting::AppendProfitRecord);
 //   (4) the G/L work lines (CRCPGL), then the G/L batch (posting::WriteGlBatch keeps its own
-//       order); the last ledger record takes the batch number after the first entry.
+//       order); the last ledger record takes the batch number after the first entry;
+//   (5) (2) to (4) are one update (posting/posting_update.h): GLBUDGET, the entry file, ARCUSTS,
+//       ARBKET and the profit file attached in their lock order (ARSALE as it is locked), the
+//       commit after the batch; a write refused after the first rolls the whole receipt back.
 #include <cmath>
 
 #include "customers/customer_file.h"
@@ -23,6 +26,7 @@
 #include "lib/sysparam.h"
 #include "posting/customer_fields.h"
 #include "posting/ledger_file.h"
+#include "posting/posting_update.h"
 #include "posting/mcsh/field_helpers.h"
 #include "posting/mcsh/mcsh.h"
 #include "posting/sales_history.h"
@@ -100,6 +104,7 @@ std::array<OpenItemLine, 2> InvoiceWorkLines(const Mcsh& m,
 struct PostingState {
   MiscOutcome out;
   std::string search_currency;  // of the last ledger search
+  bool failed = false;          // a write was refused after the first: the update rolls back
 };
 
 // AppendLedgerRecord with its chain insertion; false when the ledger refused it.
@@ -164,9 +169,15 @@ void SaveMiscInvoice(Mcsh& m, const MiscChoice& choice, const customers::Custome
       doc.sales = m.totals.pair_sales;
       doc.cost = m.totals.pair_cost;
       doc.rate = b.Receipt.ExchangeRate;
-      (void)posting::UpdateSalesHistory(m.customers, years, doc);  // refused: nothing written
+      if (!posting::UpdateSalesHistory(m.customers, years, doc).ok()) {
+        st.failed = true;
+        break;
+      }
     }
-    if (!AppendLedgerRecord(m, choice, l, customer, st)) break;
+    if (!AppendLedgerRecord(m, choice, l, customer, st)) {
+      st.failed = true;
+      break;
+    }
   }
   lib::ClearLine(24);
 }
@@ -311,9 +322,17 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
   }
   const lib::ParameterFile params = lib::LoadParameterFile();
 
+  fit = fit && lib::CountedRecords(profit) < lib::kMaxDataRecords;
   if (!fit) {
     st.out.refused = true;
   } else {
+    // See (5).
+    posting::PostingUpdate update;
+    for (lib::DataFile* file : {&m.account_periods, &entries, &m.customers, &m.ledger, &profit}) {
+      update.Attach(*file);
+    }
+    if (record_fit) update.Keep(m.customers, record);
+    for (lib::DataFile* file : {&m.ledger, &entries, &profit}) update.Keep(*file, 1);
     std::vector<GlWorkRecord> lines = DistributionRecords(m.gl_work, m);
     const std::string code = lib::PadRight(b.Receipt.CustomerCode, 6);
     int bank_line = -1;
@@ -326,11 +345,15 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
     std::string document = m.invoice_number;
     if (m.cash_customer) {
       add_bank_line();
-      (void)posting::AppendProfitRecord(profit, ProfitOf(m, choice, customer, document));  // (3)
+      if (!posting::AppendProfitRecord(profit, ProfitOf(m, choice, customer, document)).ok()) {
+        st.failed = true;  // (3)
+      }
       b.Receipt.ExchangeRate = 1.0f;
     } else {
       SaveMiscInvoice(m, choice, customer, params.years, st);
-      (void)posting::AppendProfitRecord(profit, ProfitOf(m, choice, customer, document));  // (3)
+      if (!posting::AppendProfitRecord(profit, ProfitOf(m, choice, customer, document)).ok()) {
+        st.failed = true;  // (3)
+      }
       if (Reversal(type)) {
         lines.clear();
         if (!Trim(b.Receipt.ReceivableAccount).empty() && amount != 0) {
@@ -392,11 +415,20 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
       if (written.ok()) {
         st.out.posted_to_gl = written->written;
         st.out.gl_sum = written->sum;
+      } else {
+        st.failed = true;
       }
     } else if (st.out.last_ledger_record > 0) {
       LedgerRecord e(m.ledger.Read(st.out.last_ledger_record));
       e.SetSourceTag("MCSN");  // its entry number stays the 0 it was written with
       posting::WriteUpdateRecord(m.ledger, st.out.last_ledger_record, e.Record());
+    }
+    if (st.failed) {  // nothing of the receipt stays
+      update.Rollback();
+      st.out = MiscOutcome{};
+      st.out.refused = true;
+    } else {
+      update.Commit();
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "customers/customer_file.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/print_mask.h"
 #include "lib/spframe.h"
@@ -333,6 +334,10 @@ void Trnp::StartUp() {
   overflow_list.clear();
   if (overflow_count > 0) {
     overflow_count = lib::LoadOverflowIndex(6, 0, overflow, overflow_count, overflow_list);
+  }
+  // Customers that cannot be found through a damaged index are said to be so, not beeped at.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    lib::HandOver("MENU", "Returning to accounts receivable menu. Please wait ...");
   }
   platform::TheConsole().Colour(c.ColourText, c.ColourBackground);
   platform::TheConsole().Cls();

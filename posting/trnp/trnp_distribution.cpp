@@ -14,6 +14,10 @@
 //      balance after the record it sums.
 //  (6) The G/L batch (WriteGlBatch's own order), which stamps the ledger record with the batch.
 //  (7) The profit record, before its count.
+//  (8) Steps (4) to (7) are one update (posting/posting_update.h): the files of (2) are attached
+//      in their lock order (ARSALE as it is locked), the records the posting overwrites are kept
+//      in one journal write, and the update commits after (7). A failure after the first write
+//      rolls every file back and the transaction is not posted at all.
 #include <algorithm>
 #include <array>
 
@@ -32,6 +36,7 @@
 #include "posting/customer_fields.h"
 #include "posting/document_number.h"
 #include "posting/ledger_file.h"
+#include "posting/posting_update.h"
 #include "posting/sales_history.h"
 #include "posting/trnp/trnp_internal.h"
 
@@ -546,6 +551,18 @@ std::array<lib::FiscalYearRecord, 3> FiscalYears() {
   return years;
 }
 
+// The records the posting overwrites (see (8)): the customers, the ledger record it follows,
+// the headers of the counted files. Others are saved as they are written.
+void KeepPostingRecords(PostingUpdate& update, Trnp& t, const LedgerPosition& position,
+                        lib::DataFile& entries, lib::DataFile& profit) {
+  update.Keep(t.customers, t.customer_record);
+  update.Keep(t.customers, t.bill_to_record);
+  update.Keep(t.ledger, 1);
+  if (position.previous > 0) update.Keep(t.ledger, position.previous);
+  update.Keep(entries, 1);
+  update.Keep(profit, 1);
+}
+
 }  // namespace
 
 void Trnp::PostWithDistribution() {
@@ -643,6 +660,12 @@ void Trnp::PostWithDistribution() {
     unlock_all();
     Message(refusal);
   } else {
+    // See (8).
+    PostingUpdate update;
+    for (lib::DataFile* file : {&gl_budget, &entries, &customers, &ledger, &profit}) {
+      update.Attach(*file);
+    }
+    KeepPostingRecords(update, *this, *position, entries, profit);
     const PostingValues v =
         SumPostingValues(kept, accounts.tax1, accounts.tax2, accounts.other_charges, accounts.pairs,
                          history, IsCreditItem());
@@ -730,7 +753,19 @@ void Trnp::PostWithDistribution() {
       figures.special_total = v.other13;
       SetProfitAmounts(record, figures);
       auto appended = AppendProfitRecord(profit, record);
-      if (appended.ok()) profit_count = *appended;
+      if (appended.ok()) {
+        profit_count = *appended;
+      } else {
+        refusal = "The profit record cannot be written (" + appended.error().detail + ").";
+      }
+    }
+    if (refusal.empty()) {
+      update.Commit();
+    } else {  // nothing of the transaction stays
+      update.Rollback();
+      gl_written = ledger_written = false;
+      gl_sum = 0;
+      profit_count = 0;
     }
     unlock_all();
     if (!refusal.empty()) Message(refusal);

@@ -7,6 +7,8 @@
 //      refusal unlocks before its message, so no lock is held while the user reads it.
 //  (3) The record, its count and its link are written by InsertLedgerRecord in its own order;
 //      the customer's balance is written after the record it sums.
+//  (4) The ledger record and the balance are one update (posting/posting_update.h): ARCUSTS and
+//      ARBKET attached in their lock order, the commit after the balance.
 #include <algorithm>
 
 #include "customers/customer_file.h"
@@ -22,6 +24,7 @@
 #include "posting/customer_fields.h"
 #include "posting/document_number.h"
 #include "posting/ledger_file.h"
+#include "posting/posting_update.h"
 #include "posting/trnp/trnp_internal.h"
 
 namespace posting::trnp {
@@ -371,9 +374,13 @@ void Trnp::PostLedgerOnly() {
                                  : posted_to.SalesrepCode());
       record.SetOriginalAmount(posted);
       record.SetNextRecord(0);
+      PostingUpdate update;  // see (4)
+      update.Attach(customers);
+      update.Attach(ledger);
       auto inserted = InsertLedgerRecord(customers, ledger, *position, record);  // see (3)
       if (inserted.ok()) {
         AddToCustomerBalance(customers, customer_record, posted);
+        update.Commit();
       } else {
         refusal = "Transaction didn't post to Receivables (" + inserted.error().detail + ").";
       }

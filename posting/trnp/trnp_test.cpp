@@ -13,11 +13,16 @@
 #include <optional>
 #include <set>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
 
 #include "customers/code_tables_fixture.h"
 #include "customers/customer_fixture.h"
 #include "lib/arinvnum_fixture.h"
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "lib/data_file.h"
 #include "lib/spframe.h"
 #include "lib/sysparam_fixture.h"
@@ -25,6 +30,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "posting/data_dir_fixture.h"
+#include "posting/journal_crash_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
@@ -205,7 +211,13 @@ class TrnpTest : public testing_support::ScreenTest {
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
     sides.terminal = false;
     sides.read_settings = false;
-    sides.pause = [](double) {};
+    if (real_pauses_) {
+      sides.pause = [](double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      };
+    } else {
+      sides.pause = [](double) {};
+    }
     const std::string bytes = EncodeCommonBlock(Block(), lib::BlockForm::kStandard);
     sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, {}};
@@ -332,6 +344,7 @@ class TrnpTest : public testing_support::ScreenTest {
   std::string params_;
   std::string level_ = "9";
   double credit_limit_ = 0;
+  bool real_pauses_ = false;  // the lock waits sleep, for tests with other stations
 };
 
 TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
@@ -931,6 +944,158 @@ TEST_F(TrnpTest, TheStoredNumber999999IsIssuedAndOneStored) {
   ASSERT_EQ(ledger.size(), 2u);
   EXPECT_EQ(ledger[1].InvoiceNumber(), "999999");
   EXPECT_EQ(NextInvoiceNumber(), 1.0f);
+}
+
+// Killed after any file step, the posting is recovered to all its files as before or as after;
+// the document number is drawn apart, before the posting's locks.
+TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
+  const fixtures::CrashFigures figures = fixtures::CrashAtEveryStep(
+      dir_.path(), [&] { WriteStandardFiles(); },
+      [&] {
+        ScriptSalesInvoiceOf113("C1");
+        Run();
+        return Target() == "MENU";
+      },
+      {"ARINVNUM.RND"});
+  EXPECT_GT(figures.kill_points, 10);
+  EXPECT_GT(figures.as_before, 0);
+  EXPECT_GT(figures.as_after, 0);
+}
+
+// Eight stations post invoices to one customer at once while station 0 is killed at random
+// moments and started again: every posting a station finished is on file exactly once, every
+// one that was cut off left no trace, the chain is sorted and reaches every record, the balance
+// equals the chain and every G/L batch balances.
+TEST_F(TrnpTest, EightStationsPostingWhileOneIsKilledLoseAndDuplicateNothing) {
+  real_pauses_ = true;
+  constexpr int kStations = 8, kEach = 6, kPerRun = 3;
+  auto number_of = [](int station, int run, int i) { return station * 10000 + run * 100 + i; };
+  // One station's run: kPerRun (or kEach) invoices of 113.00 with its own typed numbers.
+  auto station_run = [&](int station, int run, int count) {
+    for (int i = 1; i <= count; ++i) {
+      Keys({k::kTab});
+      Customer("C1");
+      Type("1");
+      Field(std::to_string(number_of(station, run, i)));
+      Field("");          // PO
+      Keys({k::kEnter});  // date
+      Field("");          // comment
+      Field("113");
+      Line(kSales, "100");
+      Line(kTax1, "13");
+      LeaveGrid();
+      ConfirmInvoice();
+    }
+    Leave();
+    Run();
+    return Target() == "MENU";
+  };
+  std::vector<pid_t> stations;
+  for (int s = 1; s < kStations; ++s) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      bool ok = false;
+      try {
+        ok = station_run(s, 0, kEach);
+      } catch (...) {
+      }
+      _exit(ok ? 0 : 1);
+    }
+    stations.push_back(pid);
+  }
+  std::mt19937 random(17);
+  int runs = 0, killed = 0;
+  std::set<int> finished_numbers;
+  constexpr int kMaxRuns = 99;  // station 0's numbers stay below the others'
+  for (int alive = kStations - 1; alive > 0;) {
+    int status = 0;
+    if (runs < kMaxRuns) {
+      ++runs;
+      const pid_t victim = fork();
+      if (victim == 0) _exit(station_run(0, runs, kPerRun) ? 0 : 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
+      kill(victim, SIGKILL);
+      waitpid(victim, &status, 0);
+      if (WIFSIGNALED(status)) {
+        ++killed;
+      } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        for (int i = 1; i <= kPerRun; ++i) finished_numbers.insert(number_of(0, runs, i));
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    alive = 0;
+    for (pid_t& pid : stations) {
+      if (pid == 0) continue;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a station failed";
+        pid = 0;
+      } else {
+        ++alive;
+      }
+    }
+  }
+  for (int s = 1; s < kStations; ++s) {
+    for (int i = 1; i <= kEach; ++i) finished_numbers.insert(number_of(s, 0, i));
+  }
+  ASSERT_TRUE(platform::RecoverDeadUpdates(dir_.path().string()).ok());
+  std::printf("stations: %d runs of station 0, %d killed, %zu postings finished\n", runs, killed,
+              finished_numbers.size());
+  EXPECT_GT(killed, 0);
+
+  // The chain: sorted, every ledger record on it, the balance its sum.
+  lib::Common().DataDrive = "K";
+  lib::DataFile customers, ledger;
+  customers.Open(customer::kFileName, customer::kRecordLength);
+  OpenLedgerFile(ledger);
+  auto chain = ReadLedgerChain(ledger, customer::LedgerHead(customers.Read(2)), true);
+  ASSERT_TRUE(chain.ok()) << chain.error().detail;
+  EXPECT_EQ(static_cast<int>(chain->size()), lib::ReadRecordCount(ledger).count);
+  std::map<std::string, int> on_ledger;
+  std::string last;
+  double c1_sum = 0;
+  for (const ChainEntry& e : *chain) {
+    EXPECT_LE(last, e.entry.InvoiceNumber());
+    last = e.entry.InvoiceNumber();
+    ++on_ledger[e.entry.InvoiceNumber()];
+    if (e.entry.CustomerCode() == "C1    ") c1_sum = lib::RoundToPlaces(c1_sum + e.entry.Amount(), 2);
+  }
+  EXPECT_DOUBLE_EQ(Balance(2), c1_sum);
+  // G/L: each batch balances; each posting has its three entries or none.
+  std::map<float, double> batches;
+  std::map<std::string, int> gl_lines;
+  for (const GlEntryRecord& e : GlEntries(15)) {
+    batches[e.EntryNumber()] = lib::RoundToPlaces(batches[e.EntryNumber()] + e.Amount(), 2);
+    ++gl_lines[e.InvoiceNumber()];
+  }
+  for (const auto& [batch, sum] : batches) EXPECT_DOUBLE_EQ(sum, 0.0) << "batch " << batch;
+  std::map<std::string, int> profits;
+  const std::string profit_file = Read("ARPROF15");
+  for (size_t at = kProfitRecordLength; at + kProfitRecordLength <= profit_file.size();
+       at += kProfitRecordLength) {
+    ++profits[ProfitRecord(lib::RecordView(profit_file.substr(at, kProfitRecordLength)))
+                  .DocumentNumber()];
+  }
+  int present = 0;
+  for (int run = 0; run <= runs; ++run) {
+    for (int s = 0; s < kStations; ++s) {
+      for (int i = 1; i <= kEach; ++i) {
+        const std::string n = lib::PadLeft(std::to_string(number_of(s, run, i)), 6);
+        const bool finished = finished_numbers.contains(number_of(s, run, i));
+        const int records = on_ledger.contains(n) ? on_ledger[n] : 0;
+        if (finished) {
+          EXPECT_EQ(records, 1) << n << " finished but not on file once";
+        }
+        EXPECT_LE(records, 1) << n;
+        EXPECT_EQ(gl_lines.contains(n) ? gl_lines[n] : 0, 3 * records) << n;
+        EXPECT_EQ(profits.contains(n) ? profits[n] : 0, records) << n;
+        present += records;
+      }
+    }
+  }
+  const SalesHistoryRecord history(Record("ARSALE25", kSalesHistoryRecordLength, 2));
+  EXPECT_DOUBLE_EQ(history.Sales(4), 100.0 * present);
+  EXPECT_DOUBLE_EQ(Balance(2), 113.0 * present);
 }
 
 }  // namespace

@@ -526,6 +526,8 @@ void PrintCommissionReport(Run& run) {
   int16_t mode = 1, change = -1, spare = -1, row = lib::kPromptLine;
   lib::PrinterReady(mode, change, spare, row);
   run.printed = true;
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger, &run.profit});
   b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   lib::ClearLine(lib::kPromptLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);

@@ -454,6 +454,8 @@ void PrintSalesReport(Run& run) {
   Histories histories(*code);
   lib::DataFile* history = histories.File(*code);
   if (history == nullptr || history->RecordCount() == 0) return;
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, history});
   Report r(run, histories);
   r.year = year;
   r.p = lib::PeriodInYear(static_cast<int16_t>(s.period));

@@ -238,6 +238,8 @@ void PrintAnnualFigures(Run& run) {
   }
   if (b.LinesPerPage <= 11) b.LinesPerPage = 66;
   report_kit::BeginPrinting(kProgressRow);
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.history});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   ShowProgress(2, std::string(77, ' '));
   ShowProgress(26, "Printing deliver to [      ]");

@@ -51,6 +51,8 @@ class Report {
     lib::PrinterReady(mode, change, spare, row);
     lib::MarkScreenCapableProgram();
     run_.report_printed = true;
+    // The report reads the files as they stand now, in one pass.
+    const lib::FilePass pass({&run_.index, &run_.overflow, &run_.customers, &run_.ledger});
     if (b.CondensedPrint != 0) out_.Print(b.PrinterInit);
     auto& console = platform::TheConsole();
     console.Colour(b.ColourText, b.ColourBackground);

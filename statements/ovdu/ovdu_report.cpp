@@ -211,6 +211,8 @@ void PrintAgedReport(Run& run) {
   if (r.report_month < 1 || r.report_month > 12) r.report_month = 1;
   r.suffix = s.detail == "D" ? ", deposits only" : (s.detail == "R" ? ", receivables only" : "");
 
+  // The report reads the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger});
   lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAround(field, s.first_bill_to, lib::WalkFrom::kFrom);
   const int on_file = customers::CustomerRecordsOnFile(run.customers);

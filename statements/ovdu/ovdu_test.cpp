@@ -215,7 +215,7 @@ TEST_F(OvduTest, AgingLimitQuestionsOfferTheirOwnDefaultsEachTime) {
   keys = keys + std::vector<std::string>{"\b", "\b", "4", "5", kEnter, kEnter, kEnter, "n",
                                          k::kEnd, k::kUp, k::kUp, k::kF10};
   testing_support::ReportKeyboard& script = Script(keys);
-  Run({});
+  RunReport(std::string(kProgramCode), OvduMain);  // the script above is the keyboard now
   ASSERT_TRUE(script.UsedUp());
   const platform::ScreenState& last = script.screens.back();
   EXPECT_EQ(script.RowOf(last, 19).substr(44, 2), "30") << script.RowOf(last, 19);

@@ -68,6 +68,8 @@ void PrintStatements(Run& run) {
   limits.message2_days = form.Message2Days;
   const WorkFiles work{&run.work[0], &run.work[1], &run.work[2]};
 
+  // The statements read the files as they stand now, in one pass.
+  const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger});
   const lib::CodeField field = CustomerCodeField(run);
   lib::WalkPositions at = lib::StartAround(field, sel.first_bill_to, lib::WalkFrom::kFrom);
   const int on_file = customers::CustomerRecordsOnFile(run.customers);
