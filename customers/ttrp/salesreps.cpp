@@ -593,6 +593,9 @@ int SortSalesreps() {
   }
   const bool by_product = lib::Common().CompanyName.substr(0, 6) == "Q.V.Z.";
   std::vector<lib::RecordView> records;
+  // See (3). The sort work file is the update's too: a station stopped part-way leaves none.
+  lib::Update update({&file});
+  update.AddWorkFile(state.sort_work_file);
   lib::DataFile& work = state.sort_work;
   const bool own_work = !work.IsOpen();
   if (own_work)
@@ -619,7 +622,6 @@ int SortSalesreps() {
     sorted.push_back(records[static_cast<size_t>(record - 2)]);
   }
   lib::RecordView header = file.Read(1);
-  lib::Update update({&file});  // see (3)
   for (size_t j = 0; j < sorted.size(); ++j) {
     file.Write(lib::DataRecordNumber(static_cast<int>(j) + 1), sorted[j]);  // see (2)
   }
