@@ -15,21 +15,7 @@ class CmntCrashTest : public CmntTest {
  protected:
   void SetUp() override {
     CmntTest::SetUp();
-    f::CustomerFileBuilder file;
-    file.Add(f::BillTo("CASH  "));                         // 2
-    file.Add(f::BillTo("HOUSE "));                         // 3
-    const int acme = file.Add(f::BillTo("ACME  "));        // 4
-    const int five = file.Add(f::ShipTo("ACME05", "ACME  "));  // 5
-    file.Add(f::BillTo("OVR   "));                         // 6
-    file.Link(acme, five);
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("ACME  ", 4)
-                             .Entry("ACME05", 5)
-                             .Entry("CASH  ", 2)
-                             .Entry("HOUSE ", 3)
-                             .Bytes());
-    WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
+    WriteAcmeCustomers();
     // A run that only starts and leaves: the files every run opens exist from here on.
     original_ = f::Snapshot(dir_.path());
     untouched_ = Finished({k::kF10});

@@ -20,24 +20,6 @@ namespace f = customers::fixtures;
 
 class CustomersCrashTest : public CmntTest {
  protected:
-  // Bill-tos ACME (with its ship-to ACME05), CASH and HOUSE in ARINDEX, OVR in AROVER.
-  void WriteCustomers() {
-    f::CustomerFileBuilder file;
-    file.Add(f::BillTo("CASH  "));                             // 2
-    file.Add(f::BillTo("HOUSE "));                             // 3
-    const int acme = file.Add(f::BillTo("ACME  "));            // 4
-    const int five = file.Add(f::ShipTo("ACME05", "ACME  "));  // 5
-    file.Add(f::BillTo("OVR   "));                             // 6
-    file.Link(acme, five);
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("ACME  ", 4)
-                             .Entry("ACME05", 5)
-                             .Entry("CASH  ", 2)
-                             .Entry("HOUSE ", 3)
-                             .Bytes());
-    WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
-  }
   std::vector<crash::WatchedFile> CustomerFiles() const {
     return {{dir_.File("ARINDEX.RND"), customers::kCustomerIndexRecordLength},
             {dir_.File("AROVER.RND"), customers::kCustomerIndexRecordLength},
@@ -69,7 +51,7 @@ class CustomersCrashTest : public CmntTest {
 TEST_F(CustomersCrashTest, CmntAllocationOfANewShipTo) {
   crash::CrashCase c;
   c.name = "CMNT allocation";
-  c.prepare = [&] { WriteCustomers(); };
+  c.prepare = [&] { WriteAcmeCustomers(); };
   c.update = [] {
     Maintenance m;
     Station(m, "ACME  ", "ACME01");
@@ -84,7 +66,7 @@ TEST_F(CustomersCrashTest, CmntConfirmationLinksTheShipToAndCountsIt) {
   crash::CrashCase c;
   c.name = "CMNT confirmation";
   c.prepare = [&] {
-    WriteCustomers();
+    WriteAcmeCustomers();
     Maintenance m;
     Station(m, "ACME  ", "ACME01");
     FindBillToRecord(m);
@@ -106,7 +88,7 @@ TEST_F(CustomersCrashTest, CmntConfirmationLinksTheShipToAndCountsIt) {
 TEST_F(CustomersCrashTest, CmntChangeAndDeletion) {
   crash::CrashCase change;
   change.name = "CMNT change";
-  change.prepare = [&] { WriteCustomers(); };
+  change.prepare = [&] { WriteAcmeCustomers(); };
   change.update = [&] {
     Maintenance m;
     Station(m, "ACME  ", "ACME  ");
@@ -122,7 +104,7 @@ TEST_F(CustomersCrashTest, CmntChangeAndDeletion) {
 
   crash::CrashCase deletion;
   deletion.name = "CMNT deletion";
-  deletion.prepare = [&] { WriteCustomers(); };
+  deletion.prepare = [&] { WriteAcmeCustomers(); };
   deletion.update = [&] {
     Maintenance m;
     Station(m, "OVR   ", "OVR   ");
