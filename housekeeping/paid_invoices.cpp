@@ -118,6 +118,8 @@ int RemovePaidInvoiceRecords(MasterFiles& files, lib::DataFile& hskp1, lib::Data
   }
   lib::Update update({&files.customers});  // see (0)
   update.AddWorkFile(posting::kLedgerFileName);
+  // The rebuild reads the old files whole, in one pass.
+  const lib::FilePass pass({&files.customers, &files.ledger});
   lib::DataFile new_ledger;
   CreateRebuildFile(new_ledger, posting::kLedgerFileName, posting::kLedgerRecordLength);
   hskp1.Lock();

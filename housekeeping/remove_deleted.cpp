@@ -34,6 +34,8 @@ int RemoveDeletedCustomerRecords(MasterFiles& files, const RemoveDeletedProgress
   const int records_on_file = customers::CustomerRecordsOnFile(files.customers);
   const lib::RecordView old_index_header = files.index.Read(1);
   const lib::RecordView old_customer_header = files.customers.Read(1);
+  // The rebuild reads the old files whole, in one pass.
+  const lib::FilePass pass({&files.index, &files.overflow, &files.customers});
 
   // The walk over the index pair as it stands under the locks, or the customer records
   // themselves when the pair is damaged.

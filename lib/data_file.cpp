@@ -123,7 +123,7 @@ void DataFile::Close() {
 FilePass::FilePass(std::initializer_list<DataFile*> files, std::source_location where) {
   std::vector<platform::SharedFile*> shared;
   for (DataFile* f : files) {
-    if (f == nullptr || !f->file_.is_open() || f->file_.locked()) continue;
+    if (f == nullptr || !f->file_.is_open()) continue;
     files_.push_back(f);
     shared.push_back(&f->file_);
   }

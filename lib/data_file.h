@@ -89,7 +89,8 @@ class DataFile final : public OpenFile {
 // go as soon as the bytes are in memory. Until the pass ends its reads come from memory instead
 // of a lock and a read per record. The wait for a station that is writing is the error
 // handler's. A file the pass writes to, locks or re-opens leaves the pass and is read from disk
-// again. Files that are not open (a module not installed) are passed over.
+// again. Files that are not open are passed over; a file the program holds under the whole-file
+// lock (housekeeping) is read under that lock.
 //
 // Memory: the files' lengths, at most 32,767 records of each file's record length.
 class FilePass {

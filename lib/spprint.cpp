@@ -135,15 +135,20 @@ void FlushPrintOutputs(std::source_location where) {
 
 void PrintOutput::PrintAt(int column, std::string_view text, std::source_location where) {
   column = std::max(column, 1);
-  std::string bytes;
-  int at = column_;
-  if (at > column) {
-    bytes += kLineEnd;
-    at = 1;
+  if (column_ > column) {
+    Queue(kLineEnd, where);
+    column_ = 1;
   }
-  bytes.append(static_cast<size_t>(column - at), ' ');
-  bytes += text;
-  Print(bytes, where);
+  if (column > column_) {
+    static const std::string kBlanks(256, ' ');
+    for (size_t blanks = static_cast<size_t>(column - column_); blanks > 0;) {
+      const size_t n = std::min(blanks, kBlanks.size());
+      Queue(std::string_view(kBlanks).substr(0, n), where);
+      blanks -= n;
+    }
+    column_ = column;
+  }
+  Print(text, where);
 }
 
 // --- report channel ------------------------------------------------------------------------

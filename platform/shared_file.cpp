@@ -248,9 +248,10 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       ahead_first_(std::exchange(other.ahead_first_, 0)),
       ahead_count_(std::exchange(other.ahead_count_, 0)),
       last_read_(std::exchange(other.last_read_, 0)),
-      journal_(std::exchange(other.journal_, nullptr)),
       snapshot_(std::move(other.snapshot_)),
-      snapshot_taken_(std::exchange(other.snapshot_taken_, false)) {
+      snapshot_size_(std::exchange(other.snapshot_size_, 0)),
+      snapshot_taken_(std::exchange(other.snapshot_taken_, false)),
+      journal_(std::exchange(other.journal_, nullptr)) {
   if (journal_ != nullptr) journal_->Forget(other);
   journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
 }
@@ -277,6 +278,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     ahead_count_ = std::exchange(other.ahead_count_, 0);
     last_read_ = std::exchange(other.last_read_, 0);
     snapshot_ = std::move(other.snapshot_);
+    snapshot_size_ = std::exchange(other.snapshot_size_, 0);
     snapshot_taken_ = std::exchange(other.snapshot_taken_, false);
   }
   return *this;
@@ -292,6 +294,7 @@ void SharedFile::Release() {
   fd_ = -1;
   open_ = false;
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
   EndSnapshot();
 }
@@ -446,9 +449,8 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
   const auto len = static_cast<size_t>(record_length_);
   if (snapshot_taken_) {
     const size_t from = static_cast<size_t>(record - 1) * len;
-    const size_t have = from < snapshot_.size() ? std::min(len, snapshot_.size() - from) : 0;
-    const auto start = snapshot_.begin() + static_cast<std::ptrdiff_t>(std::min(from, snapshot_.size()));
-    std::copy(start, start + static_cast<std::ptrdiff_t>(have), out.begin());
+    const size_t have = from < snapshot_size_ ? std::min(len, snapshot_size_ - from) : 0;
+    if (have > 0) std::memcpy(out.data(), snapshot_.get() + from, have);
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
     return {};
   }
@@ -510,7 +512,13 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
     if (Status kept = journal_->BeforeWrite(*this, record, record); !kept) return kept;
   }
   struct stat before {};
-  int err = fstat(fd_, &before) == 0 ? 0 : errno;
+  int err = 0;
+  // Not for a file of an update: the journal's restore may cut it under the lock.
+  if (locked_ && journal_ == nullptr && locked_length_ >= offset + record_length_) {
+    before.st_size = static_cast<off_t>(locked_length_);  // an overwrite: no append to undo
+  } else {
+    err = fstat(fd_, &before) == 0 ? 0 : errno;
+  }
   size_t done = 0;
   while (err == 0 && done < bytes.size()) {
     const ssize_t n =
@@ -533,7 +541,13 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
     }
   }
   if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
-  if (err != 0) return ErrnoError(err, "write", path_);
+  if (err != 0) {
+    locked_length_ = -1;
+    return ErrnoError(err, "write", path_);
+  }
+  if (locked_) {
+    locked_length_ = std::max<int64_t>(before.st_size, offset + record_length_);
+  }
   ReachedFileStep(FileStep::kWrite, path_);
   return {};
 }
@@ -541,7 +555,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
 Result<int64_t> SharedFile::LengthBytes() const {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (fd_ < 0) return int64_t{0};
-  if (snapshot_taken_) return static_cast<int64_t>(snapshot_.size());
+  if (snapshot_taken_) return static_cast<int64_t>(snapshot_size_);
   struct stat info {};
   if (fstat(fd_, &info) != 0) return ErrnoError(errno, "length of", path_);
   return static_cast<int64_t>(info.st_size);
@@ -562,6 +576,7 @@ Status SharedFile::Truncate(int64_t records) {
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
   EndSnapshot();
+  locked_length_ = -1;
   const off_t keep = static_cast<off_t>(records) * record_length_;
   const bool short_lock = !locked_;
   if (short_lock) {
@@ -589,6 +604,7 @@ Status SharedFile::Lock() {
   if (locked_) return {};
   DropReadAhead();
   EndSnapshot();
+  locked_length_ = -1;
   for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
     if (fd_ >= 0) {
       if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
@@ -623,6 +639,7 @@ Status SharedFile::Unlock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (!locked_) return {};
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
   if (fd_ >= 0) {
     if (const int err = LockRange(fd_, F_UNLCK, 0, kSentinelOffset); err != 0) {
@@ -639,6 +656,7 @@ Status SharedFile::Close() {
   const int fd = std::exchange(fd_, -1);
   open_ = false;
   locked_ = false;
+  locked_length_ = -1;
   DropReadAhead();
   EndSnapshot();
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
@@ -665,6 +683,11 @@ Status SharedFile::LockSharedForSnapshot() {
       struct stat named {};
       if (stat(path_.c_str(), &named) == 0 && named.st_dev == device_ &&
           named.st_ino == inode_) {
+        // A dead update's journal is put right first, so the snapshot is of a whole moment.
+        Result<bool> put_right =
+            PutRightDeadUpdates(path_, [&] { LockRange(fd_, F_UNLCK, 0, kSentinelOffset); });
+        if (!put_right) return put_right.error();
+        if (*put_right) continue;  // restored (or replaced) meanwhile: lock it again
         return {};
       }
     }
@@ -681,7 +704,7 @@ void SharedFile::UnlockShared() {
 }
 
 Status SharedFile::ReadSnapshot() {
-  snapshot_.clear();
+  EndSnapshot();
   if (fd_ < 0) {
     snapshot_taken_ = true;
     return {};
@@ -690,13 +713,13 @@ Status SharedFile::ReadSnapshot() {
   if (!length) return length.error();
   const int64_t bound = kMaxRecord16 * record_length_;
   if (*length > bound) return {};  // beyond the format: read per record, unbounded by memory
-  snapshot_.resize(static_cast<size_t>(*length));
+  snapshot_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(*length));
   size_t done = 0;
-  if (Status read = ReadBytes(0, snapshot_.data(), snapshot_.size(), &done); !read) {
-    snapshot_.clear();
+  if (Status read = ReadBytes(0, snapshot_.get(), static_cast<size_t>(*length), &done); !read) {
+    EndSnapshot();
     return read;
   }
-  snapshot_.resize(done);
+  snapshot_size_ = done;
   snapshot_taken_ = true;
   return {};
 }
@@ -709,28 +732,29 @@ Status SharedFile::TakeSnapshot() {
 Status SharedFile::TakeSnapshots(std::span<SharedFile* const> files) {
   for (SharedFile* f : files) {
     if (!f->open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + f->path_);
-    if (f->locked_) {
-      return MakeError(DosCode::kBadFileMode, "snapshot under the whole-file lock: " + f->path_);
-    }
     f->EndSnapshot();
   }
-  size_t held = 0;
+  // A file this station holds under the whole-file lock (a housekeeping run) needs no shared
+  // lock: nobody else writes it.
+  std::vector<SharedFile*> shared;
   Status result;
-  for (; held < files.size(); ++held) {
-    result = files[held]->LockSharedForSnapshot();
+  for (SharedFile* f : files) {
+    if (f->locked_) continue;
+    result = f->LockSharedForSnapshot();
     if (!result) break;
+    shared.push_back(f);
   }
   if (result) {
     // Every lock is held: the bytes read now are one moment of all the files. ReadBytes takes
-    // no lock of its own meanwhile: the descriptor's shared lock covers them.
+    // no lock of its own meanwhile: the descriptor's lock covers them.
     for (SharedFile* f : files) {
-      f->locked_ = true;
+      const bool was_locked = std::exchange(f->locked_, true);
       result = f->ReadSnapshot();
-      f->locked_ = false;
+      f->locked_ = was_locked;
       if (!result) break;
     }
   }
-  for (size_t i = 0; i < held; ++i) files[i]->UnlockShared();
+  for (SharedFile* f : shared) f->UnlockShared();
   if (!result) {
     for (SharedFile* f : files) f->EndSnapshot();
   }
@@ -739,8 +763,8 @@ Status SharedFile::TakeSnapshots(std::span<SharedFile* const> files) {
 
 void SharedFile::EndSnapshot() {
   snapshot_taken_ = false;
-  snapshot_.clear();
-  snapshot_.shrink_to_fit();
+  snapshot_.reset();
+  snapshot_size_ = 0;
 }
 
 Status DeleteFile(const std::string& host_path) {

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -111,7 +112,8 @@ class SharedFile {
   void EndSnapshot();
   bool has_snapshot() const { return snapshot_taken_; }
   // Several files of one pass, under their shared locks all at once (taken in the order given,
-  // the global lock order), so the pass sees one moment of all of them.
+  // the global lock order), so the pass sees one moment of all of them. A file this open holds
+  // under the whole-file lock is read under that lock.
   static Status TakeSnapshots(std::span<SharedFile* const> files);
 
   // Closes (and so unlocks) the file. Also done by the destructor.
@@ -135,15 +137,15 @@ class SharedFile {
   Status ShortLock(short type, off_t offset, off_t length);
   void DropReadAhead();
   void Release();
-  // For the update journal: this open's share of the sentinel set aside while the journal's
-  // replace holds the file exclusively.
-  void DropSentinel();
-  void TakeSentinel();
   // Shared lock on the records' bytes of the file the path names now (re-opened when another
   // station replaced it); 70 on a conflict.
   Status LockSharedForSnapshot();
   Status ReadSnapshot();
   void UnlockShared();
+  // For the update journal: this open's share of the sentinel set aside while the journal's
+  // replace holds the file exclusively.
+  void DropSentinel();
+  void TakeSentinel();
 
   std::string path_;
   int record_length_ = 0;
@@ -160,10 +162,15 @@ class SharedFile {
   int64_t ahead_first_ = 0;
   int64_t ahead_count_ = 0;
   int64_t last_read_ = 0;  // last record read without the lock; 0: none
-  UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
   // The whole file as one pass read it (see TakeSnapshot).
-  std::vector<char> snapshot_;
+  // Not zero-filled first: every byte is read from the file.
+  std::unique_ptr<char[]> snapshot_;
+  size_t snapshot_size_ = 0;
+  // Under the whole-file lock nobody else changes the length: what this open last saw it to be
+  // (-1: not known), so that an overwrite needs no look at the file first.
+  int64_t locked_length_ = -1;
   bool snapshot_taken_ = false;
+  UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
 };
 
 // Deletes a data or work file; 70 while another station has it open, 53 when it is missing.

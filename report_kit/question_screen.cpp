@@ -109,7 +109,7 @@ bool AskQuestions(const QuestionLoop& loop) {
       } else if (key == b.KeyHome) {
         q = 1;
       } else if (key == b.KeyEnd) {
-        q = loop.last();
+        q = loop.end_question > 0 ? loop.end_question : loop.last();
       }
     }
     if (loop.clear_before_confirm) lib::ClearLine(lib::kConfirmLine);

@@ -65,6 +65,7 @@ struct QuestionLoop {
   std::function<int()> last;
   std::function<void()> start;
   bool clear_before_confirm = false;
+  int end_question = 0;  // where End goes; 0: the last question
 };
 bool AskQuestions(const QuestionLoop& loop);
 

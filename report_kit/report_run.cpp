@@ -1,10 +1,13 @@
 // The frame of a report program's run (see report_run.h).
 #include "report_kit/report_run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/spheap.h"
 #include "lib/sphelp.h"
 #include "lib/spprint.h"
 #include "platform/recovery.h"
@@ -126,6 +129,45 @@ std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesr
   return list;
 }
 
+namespace {
+
+// Entries of DivisionList (padded to 73) that keep() takes, cut by cut(): each code once.
+std::vector<std::string> DistinctCodes(int limit,
+                                       const std::function<bool(const std::string&)>& keep,
+                                       const std::function<std::string(const std::string&)>& cut) {
+  const lib::CommonBlock& b = lib::Common();
+  std::vector<std::string> list;
+  bool out_of_order = false;
+  const int n = std::min<int>(b.DivisionCount, limit);
+  for (int i = 1; i <= n; ++i) {
+    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
+    if (!keep(record)) continue;
+    const std::string entry = cut(record);
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+      return e.substr(0, 2) == entry.substr(0, 2);
+    });
+    if (seen) continue;
+    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
+    list.push_back(entry);
+  }
+  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
+  return list;
+}
+
+}  // namespace
+
+std::vector<std::string> DivisionPickList(int limit) {
+  return DistinctCodes(
+      limit, [](const std::string&) { return true; },
+      [](const std::string& record) { return record.substr(0, 31); });
+}
+
+std::vector<std::string> ProfitCentrePickList(const std::string& division, int limit) {
+  return DistinctCodes(
+      limit, [&](const std::string& record) { return record.substr(0, 2) == division; },
+      [](const std::string& record) { return record.substr(39, 31); });
+}
+
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
   lib::CommonBlock& b = lib::Common();
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
@@ -144,11 +186,13 @@ void EndPrinting(int16_t page, int16_t line) {
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
 }
 
-void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule) {
+void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule,
+                 std::optional<lib::ReturnKeyRule> screen_rule) {
   lib::CommonBlock& b = lib::Common();
   b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
   if (screen_report_this_run) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...", rule);
+    lib::HandOver("SCRV", "Loading screen report program. Please wait ...",
+                  screen_rule.value_or(rule));
   }
   lib::HandOver(target, message, rule);
 }

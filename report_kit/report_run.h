@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ std::vector<std::string> TermsPickList(const customers::TermsTable& terms);
 std::vector<std::string> TypePickList(const customers::TypeTable& types);
 std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesreps);
 
+// The divisions of CommonBlock.DivisionList (code 2 + name 29), and the profit centres of one
+// division (code 2 + name 29): each code once, at most limit entries read, in code order.
+std::vector<std::string> DivisionPickList(int limit);
+std::vector<std::string> ProfitCentrePickList(const std::string& division, int limit);
+
 // The printer dialog of a report: the spool job started, PrinterReady on row (Esc there leaves
 // the program), the report's destination noted for the way out, PrinterType negative.
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant = lib::PrinterTableVariant::kStandard);
@@ -79,11 +85,12 @@ bool ScreenReportOfThisRun();
 // The end of the report: TopOfForm, the spool job ended.
 void EndPrinting(int16_t page, int16_t line);
 
-// The way out: PrinterType positive again; SCRV after a screen report of this run, else the
-// program's return target with its message.
+// The way out: PrinterType positive again; SCRV after a screen report of this run (ReturnKey
+// by screen_rule), else the program's return target with its message.
 [[noreturn]] void LeaveReport(
     std::string_view target = "MENU",
     std::string_view message = "Returning to accounts receivable reports menu. Please wait ...",
-    lib::ReturnKeyRule rule = lib::ReturnKeyRule::kOwnCode);
+    lib::ReturnKeyRule rule = lib::ReturnKeyRule::kOwnCode,
+    std::optional<lib::ReturnKeyRule> screen_rule = std::nullopt);
 
 }  // namespace report_kit

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lib/common.h"
 #include "posting/gl_files.h"
 #include "suite/kestovan.h"

@@ -49,6 +49,7 @@ void ShowKey(const std::string& entry) {
 
 bool MergeWanted(Maintenance& m) {
   if (m.overflow_count >= kMergeThreshold) return true;
+  const lib::FilePass pass({&m.index});
   const int n = lib::ReadIndexEntryCount(m.index);
   for (int i = 1; i <= n; ++i) {
     if (CustomerIndexEntry(m.index.Read(lib::DataRecordNumber(i))).RecordNumber() < 1) return true;
@@ -60,6 +61,9 @@ void ShuffleIndices(Maintenance& m) {
   lib::WholeFileLock(m.index);
   lib::WholeFileLock(m.overflow);
   lib::WholeFileLock(m.customers);
+  // The check and the merge read the three files whole, in one pass; a file leaves the pass at
+  // its first write.
+  const lib::FilePass pass({&m.index, &m.overflow, &m.customers});
   // A damaged pair is never merged: entries would be dropped or counted wrong.
   if (const lib::DamageCheck damage = customers::CheckIndexPair(
           m.index, m.overflow, m.customers, customers::PairCheck::kWhileOthersWork)) {

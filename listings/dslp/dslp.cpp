@@ -23,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/recovery.h"
 #include "platform/shared_file.h"
+#include "report_kit/question_screen.h"
 
 namespace dslp {
 
@@ -70,22 +71,15 @@ struct Screen {
 
 int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
 void Beep() { platform::TheConsole().Bell(); }
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
-
-void ShowInFrame(int16_t row, const std::string& text) {
-  auto& console = platform::TheConsole();
-  console.Colour(lib::Common().ColourScreen);
-  console.Locate(row, 5);
-  console.Print(lib::PadRight(text, 70));
-  console.Colour(lib::Common().ColourText);
-}
+using report_kit::Hint;
+using report_kit::IsLeave;
+using report_kit::Refuse;
+using report_kit::ShowInFrame;
 void ShowLabel(const Screen& s, int q) {
   ShowInFrame(RowOf(q), s.labels[static_cast<size_t>(2 * q - 2)] + "?");
 }
-void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
 int16_t AnswerColumn(const Screen& s, int q) {
-  const size_t i = static_cast<size_t>(2 * q - 2);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 60;
+  return report_kit::AnswerColumn(s.answer_columns, static_cast<size_t>(2 * q - 2), 60);
 }
 // The pick box on row 21 stands inside the question frame: written alone, so that the frame's
 // right edge stays.
@@ -93,10 +87,6 @@ void ShowBox(const std::string& text) {
   auto& console = platform::TheConsole();
   console.Locate(21, 25);
   console.Print(text);
-}
-void Refuse(const std::string& message) {
-  Beep();
-  lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
 }
 
 std::string AskBank(Screen& s, const std::string& last_key) {
@@ -126,24 +116,8 @@ std::string AskBank(Screen& s, const std::string& last_key) {
 }
 
 std::vector<std::string> ProfitCentreList(const std::string& division) {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  if (division == kAll) return list;
-  bool out_of_order = false;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
-    if (record.substr(0, 2) != division) continue;
-    const std::string entry = record.substr(39, 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (seen) continue;
-    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
-    list.push_back(entry);
-  }
-  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
+  if (division == kAll) return {};
+  return report_kit::ProfitCentrePickList(division, kDivisionLimit);
 }
 
 std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
@@ -216,32 +190,11 @@ std::string AskDate(Screen& s, bool start) {
 }
 
 lib::CodeField CustomerField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
+  lib::CodeField field = run.CodeField(kProgramCode);
   field.name_row = kLookUpRow;
   field.name_column = 34;
   field.name_width = 20;
   return field;
-}
-
-bool IsBillToRecord(Run& run, int record_number) {
-  const int on_file = customers::CustomerRecordsOnFile(run.customers);
-  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const customers::CustomerRecord c = platform::Recover(
-      [&] { return customers::ReadCustomer(run.customers, record_number, on_file); });
-  return c.IsBillTo();
-}
-
-std::string EndBillTo(Run& run, bool up) {
-  const lib::CodeField field = CustomerField(run);
-  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-  const int bound = run.index_count + static_cast<int>(run.overflow_list.size()) + 1;
-  for (int step = 0; step < bound; ++step) {
-    const lib::NextKey key = lib::WalkStep(field, up, at);
-    if (!key.from_main && !key.from_list) return "";
-    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
-  }
-  return "";
 }
 
 std::string AskBillTo(Screen& s, bool first) {
@@ -267,8 +220,8 @@ std::string AskBillTo(Screen& s, bool first) {
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
     if (RightTrimmed(code).empty()) {
-      code = EndBillTo(s.run, first);
-    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+      code = s.run.EndBillTo(kProgramCode, first);
+    } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
       Refuse("This is not a bill to customer.");
       continue;
@@ -291,11 +244,7 @@ std::string AskLetter(Screen& s, int q, const std::string& hint, const std::stri
   for (;;) {
     ShowLabel(s, q);
     Hint(hint);
-    int16_t row = RowOf(q), column = AnswerColumn(s, q), max_length = 1, upper = 1, digits = 0,
-            yes_no = 0, masked = 0, exit_keys = 1, width = 1;
-    std::string key;
-    lib::InputField(row, column, max_length, upper, digits, yes_no, masked, exit_keys, width, key,
-                    value);
+    const std::string key = report_kit::Field(RowOf(q), AnswerColumn(s, q), 1, true, false, value);
     if (IsLeave(key)) return key;
     if (value.size() != 1 || allowed.find(value) == std::string::npos) {
       Beep();
@@ -355,29 +304,8 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
 }
 
 bool AskQuestions(Screen& s) {
-  const lib::CommonBlock& b = lib::Common();
-  for (;;) {
-    int q = 1;
-    std::string key;
-    while (q <= kQuestions) {
-      key = Ask(s, q, key);
-      if (IsLeave(key)) return false;
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = kQuestions;
-      }
-    }
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [] { return kQuestions; }, nullptr});
 }
 
 void ReadTables(Run& run) {
@@ -388,32 +316,13 @@ void ReadTables(Run& run) {
       run.year_set_up[static_cast<size_t>(y - 1)] = params.Year(y).IsSetUp();
   }
   lib::LoadDivisionList(params, b);
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  bool out_of_order = false;
-  for (int i = 1; i <= n; ++i) {
-    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
-    const bool seen =
-        std::any_of(run.divisions.begin(), run.divisions.end(),
-                    [&](const std::string& e) { return e.substr(0, 2) == entry.substr(0, 2); });
-    if (seen) continue;
-    if (!run.divisions.empty() && entry.substr(0, 2) < run.divisions.back().substr(0, 2)) {
-      out_of_order = true;
-    }
-    run.divisions.push_back(entry);
-  }
-  if (out_of_order) {
-    lib::HeapSortStrings(1, 2, static_cast<int16_t>(run.divisions.size()), run.divisions);
-  }
+  run.divisions = report_kit::DivisionPickList(kDivisionLimit);
   const std::string country = RightTrimmed(b.CountryCode);
   run.check_word = country == "U" ? "Check  " : "Cheque ";
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  run.overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
+  run.Open();
   posting::OpenAccountIndexFile(run.gl_index);
   run.gl_index_count = lib::ReadIndexEntryCount(run.gl_index);
   posting::OpenAccountFile(run.gl_accounts);
@@ -432,26 +341,17 @@ void OpenFiles(Run& run) {
     run.banks.push_back(*account + " " + RightTrimmed(found.Description()));
   }
   special.Close();
-  if (run.overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, run.overflow_count,
-                           run.overflow_list);
-  }
 }
 
 [[noreturn]] void Leave(Run& run) {
   lib::CommonBlock& b = lib::Common();
   run.runs.clear();
-  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  if (run.printed && b.ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...",
-                  lib::ReturnKeyRule::kKeep);
-  }
   if (b.ReturnKey == "TLDS" + b.NameSuffix) {
-    lib::HandOver("MENU", "Returning to point of sale reports menu. Please wait ...",
-                  lib::ReturnKeyRule::kKeep);
+    report_kit::LeaveReport("MENU", "Returning to point of sale reports menu. Please wait ...",
+                            lib::ReturnKeyRule::kKeep);
   }
-  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...",
-                lib::ReturnKeyRule::kOwnCode);
+  report_kit::LeaveReport("MENU", "Returning to accounts receivable reports menu. Please wait ...",
+                          lib::ReturnKeyRule::kOwnCode, lib::ReturnKeyRule::kKeep);
 }
 
 }  // namespace
@@ -498,8 +398,7 @@ void SortRunFile::Remove() {
 
 void DslpMain() {
   lib::CommonBlock& b = lib::Common();
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   Run run;
   Screen s(run);
   for (const LabelText& l : kLabelTable) {
@@ -513,10 +412,7 @@ void DslpMain() {
   run.selection.start_period = run.selection.end_period =
       lib::FiscalPeriodOfDate(b, b.AccountingDate);
   lib::DrawQuestionScreen("Cash Deposit Slip", 17, s.labels, s.answer_columns);
-  if (AskQuestions(s)) {
-    PrintDepositSlip(run);
-    run.printed = true;
-  }
+  if (AskQuestions(s)) PrintDepositSlip(run);
   Leave(run);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lib/data_file.h"
+#include "report_kit/report_run.h"
 #include "lib/spindex.h"
 #include "posting/gl_files.h"
 
@@ -68,16 +69,14 @@ class SortRunFile {
   std::string host_path_;
 };
 
-struct Run {
-  lib::DataFile index, overflow, customers, gl_index, gl_accounts, entries;
-  int index_count = 0, overflow_count = 0, gl_index_count = 0;
-  lib::OverflowList overflow_list;
+struct Run : report_kit::CustomerFiles {
+  lib::DataFile gl_index, gl_accounts, entries;
+  int gl_index_count = 0;
   std::array<bool, 3> year_set_up{};  // last, current, next fiscal year
   std::vector<std::string> divisions;
   std::vector<std::string> banks;  // account (6) + " " + description
   std::string check_word;          // "Cheque " or "Check  "
   Selection selection;
-  bool printed = false;  // the slip was printed (not left by the leave key)
   std::vector<std::unique_ptr<SortRunFile>> runs;
 };
 

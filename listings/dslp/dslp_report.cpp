@@ -220,7 +220,6 @@ void PrintDepositEntry(Slip& r, const std::string& key) {
 }
 
 void PrintDepositTotals(Slip& r) {
-  const lib::CommonBlock& b = lib::Common();
   if (r.printed > 0 && !r.cancelled) {
     PrintChequeSubtotal(r);
     PrintDateSubtotal(r);
@@ -232,9 +231,7 @@ void PrintDepositTotals(Slip& r) {
       Out().PrintLine();
     }
   }
-  lib::TopOfForm(r.page, r.line);
-  if (b.CondensedPrint != 0) Out().Print(b.PrinterReset);
-  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+  report_kit::EndPrinting(r.page, r.line);
   lib::ShowLineAt(lib::kPromptLine, 1, std::string(24, ' '));
 }
 
@@ -328,10 +325,7 @@ void PrintDepositSlip(Run& run) {
   r.cheque_heading = r.detail ? std::string(6, ' ') : lib::PadRight(run.check_word, 6);
   r.start_text = lib::ReportDateText(s.start_date);
   r.end_text = lib::ReportDateText(s.end_date);
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
-  lib::PrinterReady(mode, change, spare, row);
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
+  report_kit::BeginPrinting(lib::kConfirmLine);
   // The report reads the files as they stand now, in one pass.
   const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.entries});
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);

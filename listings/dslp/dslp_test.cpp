@@ -26,8 +26,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace dslp {
 namespace {
@@ -36,26 +35,10 @@ namespace k = platform::keys;
 namespace cf = customers::fixtures;
 namespace pf = posting::fixtures;
 const std::string kEnter = "\r";
-using KeyList = std::vector<std::string>;
+using testing_support::KeyList;
+using testing_support::operator+;
 
-KeyList operator+(KeyList a, const KeyList& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-class TwoQueueKeyboard final : public platform::Keyboard {
- public:
-  std::string ReadKey() override { return reads.ReadKey(); }
-  std::string PollKey() override {
-    platform::TheConsole().Flush();
-    if (polls.empty()) return {};
-    std::string key = polls.front();
-    polls.pop_front();
-    return key;
-  }
-  platform::ScriptedKeyboard reads;
-  std::deque<std::string> polls;
-};
+using testing_support::TwoQueueKeyboard;
 
 posting::GlEntryRecord Cash(std::string_view account_key, std::string_view date,
                             std::string_view customer, std::string_view cheque, double amount,
@@ -84,23 +67,13 @@ std::string EntryFile(const std::vector<posting::GlEntryRecord>& entries) {
   return pf::CountedFile(posting::kGlEntryRecordLength, bytes);
 }
 
-class DslpTest : public testing_support::ScreenTest {
+class DslpTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ReportHarness::SetUp();
     auto keyboard = std::make_unique<TwoQueueKeyboard>();
     keyboard_ = keyboard.get();
     platform::InstallKeyboard(std::move(keyboard));
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
                               .CalendarYears(92, 1)
                               .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
@@ -116,18 +89,6 @@ class DslpTest : public testing_support::ScreenTest {
     block_.ReturnKey = "MENU";
     Banks({"100000"});
     StandardData();
-  }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
   }
   // GLSPACCT's bank records 2.. with these accounts, each in the chart.
   void Banks(const std::vector<std::string>& accounts) {
@@ -180,38 +141,7 @@ class DslpTest : public testing_support::ScreenTest {
 
   int Run(KeyList keys) {
     keyboard_->reads.Add(std::move(keys));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = std::string(kProgramCode);
-    program_spec.report_program = true;
-    return lib::RunProgram(program_spec, DslpMain, std::move(sides));
-  }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
+    return RunReport(std::string(kProgramCode), DslpMain);
   }
   std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
   bool SortFilesLeft() const {
@@ -221,24 +151,11 @@ class DslpTest : public testing_support::ScreenTest {
     return false;
   }
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = std::filesystem::path(DSLP_GOLDEN_DIR) / name;
-    if (std::getenv("DSLP_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+    ReportHarness::ExpectGolden(DSLP_GOLDEN_DIR, name, bytes, "DSLP_UPDATE_GOLDEN");
   }
 
-  testing_support::TempDir dir_;
-  lib::CommonBlock block_;
   TwoQueueKeyboard* keyboard_ = nullptr;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
 
- private:
-  std::filesystem::path saved_dir_;
 };
 
 bool Has(const std::string& text, const std::string& part) {

@@ -24,6 +24,7 @@
 #include "platform/recovery.h"
 #include "platform/shared_file.h"
 #include "posting/ledger_file.h"
+#include "report_kit/question_screen.h"
 
 namespace scom {
 
@@ -73,13 +74,7 @@ struct Screen {
 int LabelOf(int q) { return kQuestionLabel[q - 1]; }
 int16_t RowOf(int q) { return static_cast<int16_t>(LabelOf(q) + 2); }
 
-void ShowInFrame(int16_t row, const std::string& text) {
-  auto& console = platform::TheConsole();
-  console.Colour(lib::Common().ColourScreen);
-  console.Locate(row, 5);
-  console.Print(lib::PadRight(text, 70));
-  console.Colour(lib::Common().ColourText);
-}
+using report_kit::ShowInFrame;
 void Hint(const std::string& text) {
   if (text.empty()) {
     lib::ClearLine(lib::kPromptLine);
@@ -87,68 +82,32 @@ void Hint(const std::string& text) {
     lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text));
   }
 }
-void Echo(int q, const std::string& text) {
-  ShowInFrame(RowOf(q), text);
-  lib::ClearLine(lib::kPromptLine);
-}
+void Echo(int q, const std::string& text) { report_kit::Confirm(RowOf(q), text); }
 void ShowLabel(int q, bool mark = true) {
   const std::string& label = kLabels[static_cast<size_t>(LabelOf(q) - 1)];
   ShowInFrame(RowOf(q), label + (mark ? "?" : ""));
 }
 int16_t AnswerColumn(const Screen& s, int q) {
-  const size_t i = static_cast<size_t>(LabelOf(q) - 1);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 70;
+  return report_kit::AnswerColumn(s.answer_columns, static_cast<size_t>(LabelOf(q) - 1), 70);
 }
 void Beep() { platform::TheConsole().Bell(); }
 
 std::string Field(int16_t row, int16_t column, int16_t length, bool upper, std::string& value) {
-  int16_t max_length = length, up = upper ? 1 : 0, digits = 0, yes_no = 0, masked = 0,
-          exit_keys = 1, width = length;
-  std::string key;
-  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
-                  value);
-  return key;
+  return report_kit::Field(row, column, length, upper, false, value);
 }
 
-bool IsLeave(Run& run, const std::string& key) {
-  if (key != lib::Common().KeyEscape) return false;
-  run.left_by_escape = true;
-  return true;
-}
+bool IsLeave(Run&, const std::string& key) { return report_kit::IsLeave(key); }
 
 // --- the customer code questions ---
 
 lib::CodeField CustomerField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
+  lib::CodeField field = run.CodeField(kProgramCode);
   field.field_row = kPickRow;
   field.field_column = 26;
   field.name_row = kPickRow;
   field.name_column = 34;
   field.name_width = 20;
   return field;
-}
-
-bool IsBillToRecord(Run& run, int record_number) {
-  const int on_file = customers::CustomerRecordsOnFile(run.customers);
-  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const customers::CustomerRecord c = platform::Recover(
-      [&] { return customers::ReadCustomer(run.customers, record_number, on_file); });
-  return c.IsBillTo();
-}
-
-// The first (up) or last (down) bill-to in code order; "" when there is none.
-std::string EndBillTo(Run& run, bool up) {
-  const lib::CodeField field = CustomerField(run);
-  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-  // Bounded by the entries there are: a damaged index cannot keep the walk going.
-  const int bound = run.index_count + static_cast<int>(run.overflow_list.size()) + 1;
-  for (int step = 0; step < bound; ++step) {
-    const lib::NextKey key = lib::WalkStep(field, up, at);
-    if (!key.from_main && !key.from_list) return "";
-    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
-  }
-  return "";
 }
 
 std::string AskBillTo(Screen& s, int q) {
@@ -168,9 +127,9 @@ std::string AskBillTo(Screen& s, int q) {
     if (IsLeave(s.run, choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
     if (lib::TrimRight(code).empty()) {
-      code = EndBillTo(s.run, first);
+      code = s.run.EndBillTo(kProgramCode, first);
       if (first) sel.first_bill_to_typed = false;
-    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+    } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
       Beep();
       lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
@@ -274,20 +233,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
 }
 
 std::vector<std::string> ProfitCentreTable(const std::string& division) {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
-    if (record.substr(0, 2) != division) continue;
-    const std::string entry = record.substr(39, 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (!seen) list.push_back(entry);
-  }
-  lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
+  return report_kit::ProfitCentrePickList(division, kDivisionLimit);
 }
 
 std::string AskPattern(Screen& s, int q, std::string& answer, const std::string& what) {
@@ -543,54 +489,15 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
 
 // The question loop; true when the answers were confirmed, false after Esc.
 bool AskQuestions(Screen& s) {
-  const lib::CommonBlock& b = lib::Common();
-  for (;;) {
-    s.run.selection = CommissionSelection{};
-    int q = 1;
-    std::string key;
-    while (q <= kQuestions) {
-      key = Ask(s, q, key);
-      if (key == b.KeyEscape) return false;
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = kQuestions;
-      }
-    }
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
-}
-
-std::vector<std::string> DivisionTable() {
-  const lib::CommonBlock& b = lib::Common();
-  std::vector<std::string> list;
-  bool out_of_order = false;
-  const int n = std::min<int>(b.DivisionCount, kDivisionLimit);
-  for (int i = 1; i <= n; ++i) {
-    const std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
-      return e.substr(0, 2) == entry.substr(0, 2);
-    });
-    if (seen) continue;
-    if (!list.empty() && entry.substr(0, 2) < list.back().substr(0, 2)) out_of_order = true;
-    list.push_back(entry);
-  }
-  if (out_of_order) lib::HeapSortStrings(1, 2, static_cast<int16_t>(list.size()), list);
-  return list;
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [] { return kQuestions; },
+                                   [&] { s.run.selection = CommissionSelection{}; }});
 }
 
 void ReadTables(Run& run) {
   const lib::ParameterFile params = lib::LoadParameterFile();
   lib::LoadDivisionList(params, lib::Common());
-  run.divisions = DivisionTable();
+  run.divisions = report_kit::DivisionPickList(kDivisionLimit);
   lib::DataFile table;
   customers::OpenSalesrepFile(table);
   const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
@@ -606,18 +513,9 @@ void ReadTables(Run& run) {
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  run.overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::CustomerRecordsOnFile(run.customers);
+  run.Open();
   posting::OpenLedgerFile(run.ledger);
   lib::TheReportChannel().OpenOnPort();
-  if (run.overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, run.overflow_count,
-                           run.overflow_list);
-  }
 }
 
 [[noreturn]] void LeaveToMenu(Run& run) {
@@ -634,14 +532,7 @@ void OpenFiles(Run& run) {
     back = "TLCM";
   }
   b.ReturnKey = back + b.NameSuffix;
-  std::string next = "MENU";
-  // A screen-report flag handed in by an earlier program has no report of this run behind it.
-  if (b.ScreenReport != 0 && run.printed && !run.left_by_escape) {
-    next = "SCRV";
-    message = "Loading screen report program";
-  }
-  b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
-  lib::HandOver(next, message + ". Please wait ...", lib::ReturnKeyRule::kKeep);
+  report_kit::LeaveReport("MENU", message + ". Please wait ...", lib::ReturnKeyRule::kKeep);
 }
 
 }  // namespace
@@ -713,8 +604,7 @@ void ScomMain() {
   lib::CommonBlock& b = lib::Common();
   Run run;
   run.cost_allowed = std::atoi(b.UserLevel.c_str()) >= 6;
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   ReadTables(run);
   OpenFiles(run);
   Screen s(run);

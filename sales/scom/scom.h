@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "lib/data_file.h"
+#include "report_kit/report_run.h"
 #include "lib/spindex.h"
 #include "posting/sales_history.h"
 
@@ -102,18 +103,12 @@ class SortWorkFile {
 };
 
 // Everything the run holds.
-struct Run {
-  lib::DataFile index, overflow, customers, ledger, profit;
-  int index_count = 0;
-  int overflow_count = 0;
-  int customer_count = 0;
-  lib::OverflowList overflow_list;
+struct Run : report_kit::CustomerFiles {
+  lib::DataFile ledger, profit;
   SalesrepTable salesreps;
   std::vector<std::string> divisions;  // code (2) + name (29)
   bool cost_allowed = false;
-  bool left_by_escape = false;
   bool cancelled = false;
-  bool printed = false;  // the printer dialog was passed: a screen report is this run's own
   CommissionSelection selection;
   // The gathering's result.
   KeyLayout layout;

@@ -522,13 +522,9 @@ void PrintCommissionReport(Run& run) {
   r.rule_shortening = s.cost_details ? 0 : 18;
   r.detailed = s.report_type == "D";
   r.summarized = !r.detailed;
-  lib::SpoolPrintJob(1, b.SpoolMode, -1);
-  int16_t mode = 1, change = -1, spare = -1, row = lib::kPromptLine;
-  lib::PrinterReady(mode, change, spare, row);
-  run.printed = true;
+  report_kit::BeginPrinting(lib::kPromptLine);
   // The report reads the files as they stand now, in one pass.
   const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger, &run.profit});
-  b.PrinterType = static_cast<int16_t>(-std::abs(b.PrinterType));
   lib::ClearLine(lib::kPromptLine);
   if (b.CondensedPrint != 0) Out().Print(b.PrinterInit);
   r.page_length = b.LinesPerPage > 0 ? b.LinesPerPage : 66;
@@ -597,10 +593,7 @@ void PrintCommissionReport(Run& run) {
                     "' is damaged: its invoices count as unpaid. -");
     ++r.line;
   }
-  int16_t page = 0;
-  lib::TopOfForm(page, r.line);
-  if (b.CondensedPrint != 0) Out().Print(b.PrinterReset);
-  lib::SpoolPrintJob(1, b.SpoolMode, 0);
+  report_kit::EndPrinting(0, r.line);
   lib::ShowLineAt(lib::kPromptLine, 1, std::string(24, ' '));
 }
 

@@ -46,15 +46,10 @@ const std::vector<std::string> kLabels = {"Please specify report type",
     lib::ClearReportWorkFiles();
   }
   const lib::CommonBlock& b = lib::Common();
-  // SCRV only for a screen report of this run: a screen-report flag handed in by another
-  // program, or a run left before printing, has no report to show.
-  if (!run.leave && run.report_printed && b.ScreenReport != 0) {
-    lib::HandOver("SCRV", "Loading screen report program. Please wait ...");
-  }
   if (b.ReturnKey == "CINQ" + b.NameSuffix) {
-    lib::HandOver("CINQ", "Going to customer screen display program. Please wait ...");
+    report_kit::LeaveReport("CINQ", "Going to customer screen display program. Please wait ...");
   }
-  lib::HandOver("MENU", "Returning to accounts receivable reports menu. Please wait ...");
+  report_kit::LeaveReport();
 }
 
 // A table longer than LDRP holds goes to the code-table set-up.
@@ -74,24 +69,16 @@ void ReadTables(LedgerRun& run) {
   t.exchange_rate = LedgerExchangeRate(params.period_close.HasCurrencyConversion(),
                                        params.period_close.ExchangeRateField());
 
-  lib::DataFile table;
-  customers::OpenTermsFile(table);
-  t.terms = customers::LoadTermsTable(table);
-  table.Close();
-  customers::OpenCustomerTypeFile(table);
-  const customers::TypeTable types = customers::LoadTypeTable(table);
-  table.Close();
-  customers::OpenSalesrepFile(table);
-  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
-  table.Close();
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
+  t.terms = tables.terms;
+  const customers::TypeTable& types = tables.types;
+  const customers::SalesrepTable& reps = tables.salesreps;
   if (t.terms.Count() > kMaxTerms) TooMany("Too many customer terms.");
   if (types.Count() > kMaxTypes) TooMany("Too many Customer types.");
   t.salesreps = BuildSalesrepList(reps);
   if (static_cast<int>(t.salesreps.size()) > kMaxSalesreps) TooMany("Too many customer salesrep.");
-  t.terms_texts = t.terms.PickTexts();
-  for (std::string& text : t.terms_texts) text = lib::PadRight(text, 14);
-  t.type_texts = types.PickTexts();
-  for (std::string& text : t.type_texts) text = lib::PadRight(text, 14);
+  t.terms_texts = report_kit::TermsPickList(t.terms);
+  t.type_texts = report_kit::TypePickList(types);
 }
 
 // The work file LDRP + minutes and seconds of the clock; a stamp another station has takes the
@@ -119,18 +106,10 @@ void CreateWorkFile(LedgerRun& run) {
 }
 
 void OpenFiles(LedgerRun& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  run.Open();
   posting::OpenLedgerFile(run.ledger);
   CreateWorkFile(run);
   lib::TheReportChannel().OpenOnPort();
-  if (overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.list);
-  }
 }
 
 }  // namespace
@@ -150,8 +129,7 @@ std::string DateLimitLabel(const Selection& s) {
 
 void LdrpMain() {
   lib::CommonBlock& b = lib::Common();
-  lib::MarkScreenCapableProgram();
-  lib::StartUpScreen(lib::StartUpStyle::kScreenColour);
+  report_kit::StartReportRun();
   LedgerRun run;
   ReadTables(run);
   OpenFiles(run);
@@ -166,7 +144,6 @@ void LdrpMain() {
                           run.labels, run.answer_columns);
   if (run.customer_count == 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    run.leave = true;
     Leave(run);
   }
   if (AskQuestions(run)) PrintLedgerReport(run);

@@ -27,6 +27,7 @@
 #include "customers/customer_file.h"
 #include "lib/common_block.h"
 #include "lib/data_file.h"
+#include "report_kit/report_run.h"
 #include "lib/record_view.h"
 #include "lib/spframe.h"
 #include "lib/spindex.h"
@@ -179,18 +180,13 @@ bool SelectLedgerPosting(const posting::LedgerRecord& p, const Selection& s);
 std::string DocumentCode(int16_t type);
 
 // What a run holds: its files, tables and answers.
-struct LedgerRun {
-  lib::DataFile index, overflow, customers, ledger, work;
+struct LedgerRun : report_kit::CustomerFiles {
+  lib::DataFile ledger, work;
   std::string work_name;
-  lib::OverflowList list;
-  int index_count = 0;
-  int customer_count = 0;
   LedgerTables tables;
   Selection selection;
   std::vector<std::string> labels;  // the 18 labels
   std::vector<int16_t> answer_columns;
-  bool leave = false;
-  bool report_printed = false;
 };
 
 // The questions, 1 to 13, and "Are the above correct": true when the report is to be printed.

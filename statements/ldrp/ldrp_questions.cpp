@@ -261,30 +261,13 @@ class Questions {
 
   lib::CodeField BillToField() {
     lib::CodeField field =
-        customers::CustomerLookUpField(run_.index, run_.list, run_.index_count, run_.customers);
+        customers::CustomerLookUpField(run_.index, run_.overflow_list, run_.index_count, run_.customers);
     field.field_row = lib::kConfirmLine;
     field.field_column = 26;
     field.name_row = lib::kConfirmLine;
     field.name_column = 33;
     field.name_width = 22;
     return field;
-  }
-
-  bool IsBillToRecord(int record_number) {
-    if (record_number < 1) return false;
-    auto read = customers::ReadCustomer(run_.customers, record_number);
-    return read.ok() && read->IsBillTo();
-  }
-
-  // The first (up) or last (down) bill-to in key order; "" when there is none.
-  std::string EndBillTo(bool up) {
-    const lib::CodeField field = BillToField();
-    lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-    for (;;) {
-      const lib::NextKey next = lib::WalkStep(field, up, at);
-      if (!next.from_main && !next.from_list) return "";
-      if (IsBillToRecord(next.record_number)) return customers::PadCustomerCode(next.key);
-    }
   }
 
   // Questions 6 and 7.
@@ -304,10 +287,10 @@ class Questions {
       const std::string code = customers::PadCustomerCode(choice.code);
       if (Trim(code).empty()) {
         typed.clear();
-        answer = EndBillTo(q == 6);
+        answer = run_.EndBillTo(kProgramCode, q == 6);
         break;
       }
-      if (!IsBillToRecord(choice.record_number) || (q == 7 && code < s_.first_bill_to)) {
+      if (!run_.IsBillTo(choice.record_number) || (q == 7 && code < s_.first_bill_to)) {
         Refuse("This is not a bill to customer.");
         continue;
       }
@@ -454,8 +437,6 @@ bool AskQuestions(LedgerRun& run) {
   for (;;) {
     key = questions.Ask(q, key);
     if (IsLeaveKey(key)) {
-      // The date questions end the run without the leave flag.
-      run.leave = q != 4 && q != 5;
       return false;
     }
     if (key == b.KeyUp) {

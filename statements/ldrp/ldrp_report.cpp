@@ -46,11 +46,7 @@ class Report {
     start_text_ = lib::ReportDateText(s_.start);
     end_text_ = lib::ReportDateText(s_.end);
     suffix_ = s_.scope == "D" ? ", Deposits Only" : s_.scope == "R" ? ", Receivables Only" : "";
-    lib::SpoolPrintJob(1, b.SpoolMode, -1);
-    int16_t mode = 1, change = -1, spare = -1, row = lib::kConfirmLine;
-    lib::PrinterReady(mode, change, spare, row);
-    lib::MarkScreenCapableProgram();
-    run_.report_printed = true;
+    report_kit::BeginPrinting(lib::kConfirmLine);
     // The report reads the files as they stand now, in one pass.
     const lib::FilePass pass({&run_.index, &run_.overflow, &run_.customers, &run_.ledger});
     if (b.CondensedPrint != 0) out_.Print(b.PrinterInit);
@@ -155,9 +151,9 @@ class Report {
   void WalkCustomers() {
     lib::CodeField field;
     field.main_index = &run_.index;
-    field.list = &run_.list;
+    field.list = &run_.overflow_list;
     field.main_count = static_cast<int16_t>(run_.index_count);
-    field.list_count = static_cast<int16_t>(run_.list.size());
+    field.list_count = static_cast<int16_t>(run_.overflow_list.size());
     lib::WalkPositions at = lib::StartAround(field, s_.first_bill_to, lib::WalkFrom::kFrom);
     const int on_file = customers::CustomerRecordsOnFile(run_.customers);
     for (;;) {

@@ -25,8 +25,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace ldrp {
 namespace {
@@ -185,23 +184,10 @@ class ReportKeyboard final : public platform::Keyboard {
 
 const std::string kEnter = k::kEnter;
 
-class LdrpTest : public testing_support::ScreenTest {
+class LdrpTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    block_.CompanyName = "Kestovan Test Company";
+    ReportHarness::SetUp();
     block_.AccountingDate = "930115";
     block_.PrinterType = 3;
     block_.LinesPerPage = 66;
@@ -209,19 +195,7 @@ class LdrpTest : public testing_support::ScreenTest {
     block_.DivisionList[1] = lib::PadRight("01Head Office", 73);
     WriteFixture();
   }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
 
-  void Write(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
-  }
 
   // Three bill-tos with chains, a ship-to, CASH, a customer in another territory.
   void WriteFixture() {
@@ -230,7 +204,7 @@ class LdrpTest : public testing_support::ScreenTest {
                                      .Division("01", "Head Office", 0, 0, "01", "Sales")
                                      .Currency(1.25f)
                                      .Bytes();
-    Write("SYSPARAM", sysparam);
+    WriteFile("SYSPARAM", sysparam);
     // KESTOVAN's copies of the fiscal years, which the date entry checks.
     block_.FiscalYear1 =
         sysparam.substr(2 * lib::kParameterRecordLength, lib::kParameterRecordLength);
@@ -238,15 +212,15 @@ class LdrpTest : public testing_support::ScreenTest {
         sysparam.substr(3 * lib::kParameterRecordLength, lib::kParameterRecordLength);
     block_.FiscalYear3 =
         sysparam.substr(4 * lib::kParameterRecordLength, lib::kParameterRecordLength);
-    Write("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
+    WriteFile("ARTERM", cf::TableBuilder(customers::kTermsRecordLength)
                         .Record(cf::Terms("Net 30 Days", 0, 0, 30, 0).Record())
                         .Record(cf::Terms("10th Prox", 0, 0, 0, 10).Record())
                         .Bytes());
-    Write("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
+    WriteFile("ARTYPE", cf::TableBuilder(customers::kCustomerTypeRecordLength)
                         .Record(cf::Type("Retail", "1").Record())
                         .Record(cf::Type("Wholesale", "2").Record())
                         .Bytes());
-    Write("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
+    WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                           .Record(cf::Salesrep("JS ", "Jane Smith", "1", "???").Record())
                           .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
                           .Bytes());
@@ -297,16 +271,16 @@ class LdrpTest : public testing_support::ScreenTest {
     const int rc = file.Add(cf::BillTo("CASH  ", "Cash Sales"));
     const int rg = file.Add(g);
     file.Link(ra, rs);
-    Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", cf::CustomerIndexBuilder()
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
                          .Entry("ACME  ", ra)
                          .Entry("ACME01", rs)
                          .Entry("BETA  ", rb)
                          .Entry("CASH  ", rc)
                          .Bytes());
     // GAMMA was added since the last merge: in the overflow index.
-    Write("AROVER", cf::CustomerIndexBuilder().Entry("GAMMA ", rg).Bytes());
-    Write("ARBKET", posting::fixtures::LedgerFile(ledger));
+    WriteFile("AROVER", cf::CustomerIndexBuilder().Entry("GAMMA ", rg).Bytes());
+    WriteFile("ARBKET", posting::fixtures::LedgerFile(ledger));
   }
 
   int Run(std::vector<std::string> keys, int cancel_at = 0,
@@ -314,36 +288,12 @@ class LdrpTest : public testing_support::ScreenTest {
     auto keyboard = std::make_unique<ReportKeyboard>(std::move(keys), cancel_at);
     keyboard_ = keyboard.get();
     platform::InstallKeyboard(std::move(keyboard));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block, form]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, form),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    const int status = lib::RunProgram(ProgramSpec(), LdrpMain, std::move(sides));
-    lib::Common().DataDrive = "K";
+    const int status = RunReport(ProgramSpec(), LdrpMain, form);
     if (status != lib::kExitHandedOver && std::getenv("LDRP_DUMP") != nullptr) {
       for (int row = 1; row <= 25; ++row) std::fprintf(stderr, "%2d|%s\n", row, Row(row).c_str());
       std::fprintf(stderr, "keys used %zu of %zu\n", keyboard_->next_, keyboard_->keys_.size());
     }
     return status;
-  }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
   }
   lib::CommonBlock Handed() const {
     auto decoded =
@@ -388,14 +338,8 @@ class LdrpTest : public testing_support::ScreenTest {
   }
   static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
 
-  testing_support::TempDir dir_;
-  lib::CommonBlock block_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
   ReportKeyboard* keyboard_ = nullptr;
 
- private:
-  std::filesystem::path saved_dir_;
 };
 
 TEST_F(LdrpTest, DetailedScreenReportOfEveryBillToGoesToScrv) {
@@ -467,14 +411,14 @@ TEST_F(LdrpTest, PagesEndAtThePageLengthOnPaper) {
     r.SetNextRecord(i < 11 ? i + 3 : 0);
     ledger.push_back(r);
   }
-  Write("ARBKET", posting::fixtures::LedgerFile(ledger));
+  WriteFile("ARBKET", posting::fixtures::LedgerFile(ledger));
   cf::CustomerFileBuilder file;
   customers::CustomerRecord a = cf::BillTo("ACME  ", "Acme Tools");
   a.SetLedgerHead(2);
   file.Add(a);
-  Write("ARCUSTS", file.Bytes());
-  Write("ARINDEX", cf::CustomerIndexBuilder().Entry("ACME  ", 2).Bytes());
-  Write("AROVER", cf::CustomerIndexBuilder().Bytes());
+  WriteFile("ARCUSTS", file.Bytes());
+  WriteFile("ARINDEX", cf::CustomerIndexBuilder().Entry("ACME  ", 2).Bytes());
+  WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
   struct Case {
     int16_t length;
     size_t pages;
@@ -544,7 +488,7 @@ TEST_F(LdrpTest, AQuestionScreenWithItsDefaultsAndConfirmations) {
 }
 
 TEST_F(LdrpTest, AnEmptyCustomerFileSaysSoAndLeaves) {
-  Write("ARCUSTS", cf::CustomerFileBuilder().Bytes());
+  WriteFile("ARCUSTS", cf::CustomerFileBuilder().Bytes());
   EXPECT_EQ(Run({" "}), lib::kExitHandedOver);
   EXPECT_EQ(HandedTo(), "MENU");
 }
@@ -554,7 +498,7 @@ TEST_F(LdrpTest, TooManyTermsHandsOverToTtrpKeepingTheReturnKey) {
   cf::TableBuilder terms(customers::kTermsRecordLength);
   for (int i = 0; i < 34; ++i)
     terms.Record(cf::Terms("T" + std::to_string(i), 0, 0, 30, 0).Record());
-  Write("ARTERM", terms.Bytes());
+  WriteFile("ARTERM", terms.Bytes());
   EXPECT_EQ(Run({" "}), lib::kExitHandedOver);
   EXPECT_EQ(HandedTo(), "TTRP");
   EXPECT_EQ(Handed().ReturnKey, "MENU");
@@ -568,7 +512,7 @@ TEST_F(LdrpTest, ADamagedChainEndsWithTheErrorReport) {
   second.SetNextRecord(900);
   std::string damaged = ledger;
   damaged.replace(2 * posting::kLedgerRecordLength, posting::kLedgerRecordLength, second.Bytes());
-  Write("ARBKET", damaged);
+  WriteFile("ARBKET", damaged);
   EXPECT_EQ(Run(Defaults(ToScreen())), lib::kExitFatal);
   bool shown = false;
   for (int row = 1; row <= 25; ++row) {

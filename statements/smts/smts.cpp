@@ -59,27 +59,19 @@ struct Tables {
 };
 
 void ReadTables(Run& run, Tables& t) {
-  lib::DataFile table;
-  customers::OpenCustomerTypeFile(table);
-  const customers::TypeTable types = customers::LoadTypeTable(table);
-  table.Close();
+  const report_kit::CodeTables tables = report_kit::LoadCodeTables();
+  const customers::TypeTable& types = tables.types;
+  const customers::SalesrepTable& reps = tables.salesreps;
+  run.terms = tables.terms;
   if (types.empty()) ToSetUp("TTRP", "Customer types are not set up.");
-  customers::OpenTermsFile(table);
-  run.terms = customers::LoadTermsTable(table);
-  table.Close();
   if (run.terms.empty()) ToSetUp("TTRP", "");
-  customers::OpenSalesrepFile(table);
-  const customers::SalesrepTable reps = customers::LoadSalesrepTable(table);
-  table.Close();
   if (reps.empty()) ToSetUp("TTRP", "");
   // Longer tables than the statement holds are the set-up program's to mend.
   if (types.Count() > kMaxTypes) ToSetUp("TTRP", "Too many Customer types.");
   if (run.terms.Count() > kMaxTerms) ToSetUp("TTRP", "Too many customer terms.");
   t.types = types.PickTexts();
   t.terms = run.terms.PickTexts();
-  for (const customers::SalesrepRecord& rep : reps.Salesreps()) {
-    t.salesreps.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
-  }
+  t.salesreps = report_kit::SalesrepPickList(reps);
   if (static_cast<int>(t.salesreps.size()) > kMaxSalesreps) {
     ToSetUp("TTRP", "Too many sales representatives.");
   }
@@ -96,17 +88,9 @@ void ReadForm(Run& run) {
 }
 
 void OpenFiles(Run& run) {
-  customers::OpenCustomerIndex(run.index);
-  run.index_count = lib::ReadIndexEntryCount(run.index);
-  customers::OpenCustomerOverflow(run.overflow);
-  const int overflow_count = lib::ReadIndexEntryCount(run.overflow);
-  customers::OpenCustomerFile(run.customers);
-  run.customer_count = customers::ReadCustomerFileHeader(run.customers).CustomerCount();
+  run.Open();
   posting::OpenLedgerFile(run.ledger);
-  if (overflow_count > kMaxOverflowEntries) ToSetUp("TTRP", "");
-  if (overflow_count > 0) {
-    lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, run.overflow, overflow_count, run.overflow_list);
-  }
+  if (static_cast<int>(run.overflow_list.size()) > kMaxOverflowEntries) ToSetUp("TTRP", "");
 }
 
 // SMT1, SMT2 and SMT3 + the minutes and seconds of the time of day, each created exclusively (a
@@ -180,12 +164,6 @@ bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
   }
   if (s.currency != kAllCurrencies && s.currency != c.Currency()) return false;
   return true;
-}
-
-lib::CodeField CustomerCodeField(Run& run) {
-  lib::CodeField field = customers::CustomerLookUpField(
-      run.index, run.overflow_list, run.index_count, run.customers, kProgramCode);
-  return field;
 }
 
 void SmtsMain() {

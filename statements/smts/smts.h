@@ -24,6 +24,7 @@
 #include "customers/code_tables.h"
 #include "customers/customer_file.h"
 #include "lib/data_file.h"
+#include "report_kit/report_run.h"
 #include "lib/spindex.h"
 #include "lib/spscroll.h"
 #include "statements/smts/spstheap.h"
@@ -58,14 +59,11 @@ struct Selection {
 bool FilterCustomer(const customers::CustomerRecord& customer, const Selection& selection);
 
 // Everything the run holds.
-struct Run {
-  lib::DataFile index, overflow, customers, ledger;
+struct Run : report_kit::CustomerFiles {
+  lib::DataFile ledger;
   lib::DataFile work[3];  // SMT1, SMT2, SMT3
   std::string work_names[3];
   bool work_open = false;
-  int index_count = 0;
-  lib::OverflowList overflow_list;
-  int customer_count = 0;
   customers::TermsTable terms;
   statements::StatementFormSetup form;
   PrintPositions positions;
@@ -77,8 +75,6 @@ struct Run {
 // The 18 labels of the question screen (three empty).
 const std::vector<std::string>& QuestionLabels();
 
-// The customer code field over the run's index pair.
-lib::CodeField CustomerCodeField(Run& run);
 
 // The statements of the run (smts_print.cpp).
 void PrintStatements(Run& run);

@@ -70,7 +70,7 @@ void PrintStatements(Run& run) {
 
   // The statements read the files as they stand now, in one pass.
   const lib::FilePass pass({&run.index, &run.overflow, &run.customers, &run.ledger});
-  const lib::CodeField field = CustomerCodeField(run);
+  const lib::CodeField field = run.CodeField(kProgramCode);
   lib::WalkPositions at = lib::StartAround(field, sel.first_bill_to, lib::WalkFrom::kFrom);
   const int on_file = customers::CustomerRecordsOnFile(run.customers);
   for (;;) {

@@ -15,6 +15,7 @@
 #include "lib/spscroll.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
+#include "report_kit/question_screen.h"
 #include "platform/recovery.h"
 #include "statements/smts/smts.h"
 
@@ -55,7 +56,7 @@ void ShowAt(int16_t row, const std::string& text) {
   console.Print(lib::PadRight(text, 70));
 }
 
-void Hint(const std::string& text) { lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(text)); }
+using report_kit::Hint;
 
 void Confirm(int q, const std::string& text) {
   ShowAt(RowOf(q), text);
@@ -63,23 +64,18 @@ void Confirm(int q, const std::string& text) {
 }
 
 int16_t AnswerColumn(const Screen& s, int q) {
-  const size_t i = static_cast<size_t>(kQuestionLabel[q - 1] - 1);
-  return i < s.answer_columns.size() && s.answer_columns[i] > 0 ? s.answer_columns[i] : 60;
+  return report_kit::AnswerColumn(s.answer_columns,
+                                  static_cast<size_t>(kQuestionLabel[q - 1] - 1), 60);
 }
 
 void ShowAsked(int q) { ShowAt(RowOf(q), Label(q) + "?"); }
 
 std::string Field(const Screen& s, int q, int16_t length, bool upper, bool numeric,
                   std::string& value) {
-  int16_t row = RowOf(q), column = AnswerColumn(s, q), max_length = length, up = upper ? 1 : 0,
-          digits = numeric ? 1 : 0, yes_no = 0, masked = 0, exit_keys = 1, width = length;
-  std::string key;
-  lib::InputField(row, column, max_length, up, digits, yes_no, masked, exit_keys, width, key,
-                  value);
-  return key;
+  return report_kit::Field(RowOf(q), AnswerColumn(s, q), length, upper, numeric, value);
 }
 
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+using report_kit::IsLeave;
 
 void Beep() { platform::TheConsole().Bell(); }
 
@@ -137,25 +133,6 @@ std::string AskEndDate(Screen& s) {
   }
 }
 
-bool IsBillToRecord(Run& run, int record_number) {
-  const int on_file = customers::CustomerRecordsOnFile(run.customers);
-  if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const platform::Result<customers::CustomerRecord> c =
-      customers::ReadCustomer(run.customers, record_number, on_file);
-  return c.ok() && c->IsBillTo();
-}
-
-// The first (up) or last (down) bill-to in code order; "" when there is none.
-std::string EndBillTo(Run& run, bool up) {
-  const lib::CodeField field = CustomerCodeField(run);
-  lib::WalkPositions at = up ? lib::StartAtFirst(field) : lib::StartAtLast(field);
-  for (;;) {
-    const lib::NextKey key = lib::WalkStep(field, up, at);
-    if (!key.from_main && !key.from_list) return "";
-    if (IsBillToRecord(run, key.record_number)) return customers::PadCustomerCode(key.key);
-  }
-}
-
 void NotBillTo() {
   Beep();
   lib::ClearLine(lib::kConfirmLine);
@@ -172,7 +149,7 @@ std::string AskBillTo(Screen& s, int q) {
     Hint(std::string("Clear any entry, press <enter> for ") +
          (first ? "first bill to." : "last bill to."));
     lib::ShowLineAt(kEntryRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeField field = CustomerCodeField(s.run);
+    lib::CodeField field = s.run.CodeField(kProgramCode);
     field.field_row = kEntryRow;
     field.field_column = 26;
     field.name_row = kEntryRow;
@@ -183,13 +160,13 @@ std::string AskBillTo(Screen& s, int q) {
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
     if (RightTrimmed(code).empty()) {
-      code = EndBillTo(s.run, first);
+      code = s.run.EndBillTo(kProgramCode, first);
       // No bill-to customer at all: as an entry that is not one.
       if (code.empty()) {
         NotBillTo();
         continue;
       }
-    } else if (!IsBillToRecord(s.run, choice.record_number) ||
+    } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
       NotBillTo();
       continue;
@@ -420,33 +397,12 @@ std::string Ask(Screen& s, int q, const std::string& last_key) {
 
 bool AskQuestions(Run& run, std::vector<std::string>& types, std::vector<std::string>& terms,
                   std::vector<std::string>& salesreps) {
-  const lib::CommonBlock& b = lib::Common();
   Screen s(run, types, terms, salesreps);
   s.answer_columns = run.answer_columns;
-  for (;;) {
-    run.selection = Selection{};
-    int q = 1;
-    std::string key;
-    while (q <= kQuestions) {
-      key = Ask(s, q, key);
-      if (IsLeave(key)) return false;
-      if (key == b.KeyUp) {
-        q = std::max(1, q - 1);
-      } else if (key.empty() || key == b.KeyDown) {
-        ++q;
-      } else if (key == b.KeyHome) {
-        q = 1;
-      } else if (key == b.KeyEnd) {
-        q = 13;
-      }
-      // Any other key asks the same question again.
-    }
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, -1, answer, b.ColourText);
-    lib::ClearLine(lib::kConfirmLine);
-    if (answer == "Y") return true;
-  }
+  return report_kit::AskQuestions({[&](int q, const std::string& key) { return Ask(s, q, key); },
+                                   [] { return kQuestions; },
+                                   [&] { run.selection = Selection{}; },
+                                   false, /*end_question=*/13});
 }
 
 }  // namespace smts

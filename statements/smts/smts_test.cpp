@@ -27,8 +27,7 @@
 #include "posting/posting_fixture.h"
 #include "statements/statement_form_fixture.h"
 #include "statements/stsu/stsu.h"
-#include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/report_harness.h"
 
 namespace smts {
 namespace {
@@ -49,28 +48,12 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
   return e;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing_support::operator+;
 
-class SmtsTest : public testing_support::ScreenTest {
+class SmtsTest : public testing_support::ReportHarness {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    capture_ = std::make_shared<platform::PrinterCapture>();
-    platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
-                                    platform::PrinterDestination::Captured(capture_));
-    lib::ResetPrintStateForTests();
-    lib::ResetPrinterReadyForTests();
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    block_.CompanyName = "Kestovan Test Company";
+    ReportHarness::SetUp();
     block_.AccountingDate = "930315";
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
@@ -88,18 +71,6 @@ class SmtsTest : public testing_support::ScreenTest {
                               .Bytes());
     Form(stsu::StandardLayout::kBlank, 10);
     StandardData();
-  }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    lib::ResetPrinterReadyForTests();
-    lib::ResetPrintStateForTests();
-    platform::ResetPrinterDestinations();
-    platform::SetDriveMap(platform::DriveMap{});
-    std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
   }
   void Form(stsu::StandardLayout layout, int16_t pitch) {
     statements::StatementFormSetup held = statements::fixtures::FormBuilder().Form();
@@ -182,37 +153,7 @@ class SmtsTest : public testing_support::ScreenTest {
 
   int Run(std::vector<std::string> keys) {
     Keys(std::move(keys));
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = std::string(kProgramCode);
-    return lib::RunProgram(program_spec, SmtsMain, std::move(sides));
-  }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
+    return RunReport(std::string(kProgramCode), SmtsMain);
   }
   std::vector<std::string> WorkFilesOnDisk() const {
     std::vector<std::string> names;
@@ -231,23 +172,10 @@ class SmtsTest : public testing_support::ScreenTest {
 
   // Compares with golden/<name>; SMTS_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = std::filesystem::path(SMTS_GOLDEN_DIR) / name;
-    if (std::getenv("SMTS_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(bytes, golden.str()) << "golden " << name;
+    ReportHarness::ExpectGolden(SMTS_GOLDEN_DIR, name, bytes, "SMTS_UPDATE_GOLDEN");
   }
 
-  testing_support::TempDir dir_;
-  lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
 
- private:
-  std::filesystem::path saved_dir_;
 };
 
 TEST_F(SmtsTest, OpenItemStatementsOnBlankFormsGoToLpt1AndBackToMenu) {

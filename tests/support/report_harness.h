@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,6 +94,21 @@ class ReportKeyboard final : public platform::Keyboard {
   size_t next_ = 0;
 };
 
+// The keys a program waits for in one queue, the keys the report's Esc check polls in another.
+class TwoQueueKeyboard final : public platform::Keyboard {
+ public:
+  std::string ReadKey() override { return reads.ReadKey(); }
+  std::string PollKey() override {
+    platform::TheConsole().Flush();
+    if (polls.empty()) return {};
+    std::string key = polls.front();
+    polls.pop_front();
+    return key;
+  }
+  platform::ScriptedKeyboard reads;
+  std::deque<std::string> polls;
+};
+
 class ReportHarness : public ScreenTest {
  protected:
   void SetUp() override {
@@ -149,6 +165,15 @@ class ReportHarness : public ScreenTest {
   // Runs a main routine in-process with block_ handed in; the hand-over is recorded.
   int RunReport(const std::string& code, const std::function<void()>& main,
                 const std::string& access_code = "") {
+    lib::ProgramSpec program_spec;
+    program_spec.code = code;
+    program_spec.access_code = access_code;
+    program_spec.report_program = true;
+    return RunReport(program_spec, main);
+  }
+  // The same with a program's own spec and the form its common block comes in.
+  int RunReport(const lib::ProgramSpec& program_spec, const std::function<void()>& main,
+                lib::BlockForm form = lib::BlockForm::kStandard) {
     lib::FrameSides sides;
     recorder_ = std::make_unique<platform::RecordingProgramStarter>();
     struct Forward final : platform::ProgramStarter {
@@ -165,14 +190,10 @@ class ReportHarness : public ScreenTest {
     sides.read_settings = false;
     sides.pause = [](double) {};
     const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
+    sides.receive = [block, form]() -> platform::Result<platform::CarriedState> {
+      return platform::CarriedState{lib::EncodeCommonBlock(block, form),
                                     platform::ScreenState{}.Serialize()};
     };
-    lib::ProgramSpec program_spec;
-    program_spec.code = code;
-    program_spec.access_code = access_code;
-    program_spec.report_program = true;
     const int status = lib::RunProgram(program_spec, main, std::move(sides));
     lib::Common().DataDrive = "K";
     return status;
