@@ -126,8 +126,8 @@ TEST_F(CustomersCrashTest, TtrpTermsAndTypesWithTheirSpecialPrices) {
                             .Bytes());
   };
   terms.update = [] {
-    ttrp::EditedTable table =
-        ttrp::LoadedTable({f::Terms("Bravo", 0, 0, 20, 0).Bytes(), f::Terms("Delta", 0, 0, 40, 0).Bytes()});
+    ttrp::EditedTable table = ttrp::LoadedTable(
+        {f::Terms("Bravo", 0, 0, 20, 0).Bytes(), f::Terms("Delta", 0, 0, 40, 0).Bytes()});
     ttrp::SaveTerms(table);
   };
   terms.files = {{dir_.File("ARTERM.RND"), customers::kTermsRecordLength}};
