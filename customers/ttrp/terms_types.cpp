@@ -397,7 +397,6 @@ int AskWherePricesGo(const SpecialPriceType& type, const std::vector<std::string
 }  // namespace
 
 void SaveTypes(EditedTable& table, const std::vector<SpecialPriceType>& loaded) {
-  ShowSaving();
   DropBlankRows(table);
   if (static_cast<int>(table.rows.size()) > customers::kMaxTypeRows) {
     table.rows.resize(customers::kMaxTypeRows);
@@ -422,6 +421,7 @@ void SaveTypes(EditedTable& table, const std::vector<SpecialPriceType>& loaded) 
     }
     moves.push_back({type.number, AskWherePricesGo(type, table.rows, any_base7)});
   }
+  ShowSaving();  // after the questions: nothing waits for the user from here on
   lib::DataFile types, prices;
   customers::OpenCustomerTypeFile(types);
   if (!moves.empty()) customers::OpenSpecialPriceFile(prices);
