@@ -290,6 +290,7 @@ std::string RunOnce(const Program& p) {
   lib::ProgramSpec spec;
   spec.code = p.code;
   spec.report_program = true;
+  spec.level_from_table = false;  // the level table is not what is measured
   const int status = lib::RunProgram(spec, p.main, std::move(sides));
   lib::CloseAllFiles();
   if (status != lib::kExitHandedOver || std::getenv("KESTOVAN_BENCH_SCREEN") != nullptr) {
