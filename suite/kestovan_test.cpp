@@ -1,12 +1,17 @@
 #include "suite/kestovan.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "lib/spoption.h"
 #include "lib/sysparam.h"
+#include "platform/shared_file.h"
+#include "platform/update_journal.h"
 #include "platform/user_account.h"
 #include "lib/user_levels.h"
 #include "suite/suite_fixture.h"
@@ -64,6 +69,28 @@ class KestovanTest : public suite_testing::SuiteProgramTest {
     ASSERT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
   }
 };
+
+// A program killed in the middle of an update: the next start puts the files right first.
+TEST_F(KestovanTest, AStartPutsADeadUpdateRight) {
+  Install();
+  const std::string customers = (DataDir() / "ARCUSTS.RND").string();
+  dir_.Write("DATA/ARCUSTS.RND", "aaaabbbb");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    auto file = platform::SharedFile::Open(customers, 4);
+    if (!file.ok() || !file->Lock().ok()) _exit(1);
+    auto journal = platform::UpdateJournal::Begin(DataDir().string());
+    if (!journal.ok() || !journal->Attach(*file).ok() || !file->Write(2, "BBBB").ok()) _exit(1);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(dir_.Read("DATA/ARCUSTS.RND"), "aaaaBBBB");
+  EXPECT_EQ(Start("anna", Settings()), KestovanOutcome::kHandedOver);
+  EXPECT_EQ(dir_.Read("DATA/ARCUSTS.RND"), "aaaabbbb");
+  for (const auto& e : fs::directory_iterator(DataDir())) EXPECT_NE(e.path().extension(), ".JNL");
+}
 
 TEST_F(KestovanTest, FreshInstallationSetsUpAndHandsMenuAFullBlock) {
   fs::create_directories(DataDir());
