@@ -73,6 +73,12 @@ void ReadParameters(HskpState& s) {
 void CreateWorkFiles(HskpState& s) {
   s.hskp1.Close();
   s.hskp2.Close();
+  if (!s.run) {
+    // Known to a journal of the run: a HSKP that stops dead leaves them to the next station.
+    s.run = std::make_unique<lib::Update>();
+    s.run->AddWorkFile("HSKP1" + s.stamp);
+    s.run->AddWorkFile("HSKP2" + s.stamp);
+  }
   lib::RemoveWorkFile("HSKP1" + s.stamp);
   lib::RemoveWorkFile("HSKP2" + s.stamp);
   s.hskp1.Open("HSKP1" + s.stamp, 18, platform::OpenMode::kCreate, lib::FileKind::kWork);
@@ -91,6 +97,8 @@ void CreateWorkFiles(HskpState& s) {
   lib::CloseAllFiles();
   lib::RemoveWorkFile("HSKP1" + s.stamp);
   lib::RemoveWorkFile("HSKP2" + s.stamp);
+  if (s.run) s.run->Commit();
+  s.run.reset();
   lib::HandOver(next, message + ". Please wait ...");
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "housekeeping/rebuild_plan.h"
 #include "lib/data_file.h"
 #include "lib/sysparam.h"
+#include "lib/update.h"
 
 namespace hskp {
 
@@ -32,6 +34,7 @@ struct HskpState {
   housekeeping::MasterFiles files;
   lib::DataFile hskp1;
   lib::DataFile hskp2;
+  std::unique_ptr<lib::Update> run;  // names HSKP1/HSKP2 for the recovery of a stopped run
   std::string stamp;
   std::string next_program;
 };
