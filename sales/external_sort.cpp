@@ -80,6 +80,9 @@ void ExternalSort::Spill() {
     if (attempt > 1000000) return;  // unreachable: a million names taken
   }
   lib::AddReportWorkFile(run.name);
+  // The run is this program's own: held under its lock, its records are written and read back
+  // without a lock and a look for other stations' updates each.
+  lib::WholeFileLock(*run.file);
   // Always all 800 records: a run is a full table.
   for (int k = 1; k <= kSortTableSize; ++k) {
     run.file->Write(k, lib::RecordView(table_[static_cast<size_t>(k - 1)]));
