@@ -8,6 +8,7 @@
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
 #include "lib/sppick.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace report_kit {
@@ -91,6 +92,39 @@ Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const P
   p.code = lib::TrimRight(code);
   p.name = p.code.empty() ? "" : name_of(p.code);
   return p;
+}
+
+std::string AskCurrency(int16_t row, int16_t column, std::string& currency,
+                        const std::function<void()>& ask) {
+  for (;;) {
+    ask();
+    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
+         "clear entry and press <enter> for all.");
+    std::string value = currency == kAll ? "" : currency;
+    const std::string key = Field(row, column, 1, true, false, value);
+    if (IsLeave(key)) return key;
+    value = lib::TrimRight(value);
+    if (!value.empty() && value != "U" && value != "C") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    currency = value.empty() ? std::string(kAll) : value;
+    Confirm(row, value == "U"   ? "Print report with US funds."
+                 : value == "C" ? "Print report with Canadian funds."
+                                : "Print report for all currency codes.");
+    return key;
+  }
+}
+
+void DrawQuestionScreen(const std::string& title, int16_t width,
+                        const std::vector<std::string>& labels, std::vector<int16_t>& columns,
+                        const CustomerFiles& files) {
+  lib::DrawQuestionScreen(title, width, labels, columns);
+  if (files.customer_count == 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
+                           lib::Common().ColourMessage);
+    LeaveReport();
+  }
 }
 
 bool AskQuestions(const QuestionLoop& loop) {

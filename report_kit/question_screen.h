@@ -58,6 +58,16 @@ Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const P
                      const std::string& last_key, const std::function<void()>& ask,
                      bool take_empty = false);
 
+// The currency question at row, column: "U", "C" or nothing for all (currency kAll); another
+// answer beeps and asks again. ask() shows the question.
+std::string AskCurrency(int16_t row, int16_t column, std::string& currency,
+                        const std::function<void()>& ask);
+
+// The question screen drawn; an empty customer file says so and leaves for the menu.
+void DrawQuestionScreen(const std::string& title, int16_t width,
+                        const std::vector<std::string>& labels, std::vector<int16_t>& columns,
+                        const CustomerFiles& files);
+
 // The question loop above. ask(q, last_key) asks question q and gives its last key; last()
 // is the last question (it may change with an answer); start() runs at each round's start.
 struct QuestionLoop {

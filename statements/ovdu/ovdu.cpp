@@ -265,25 +265,7 @@ std::string AskSalesrep(Screen& s, const std::string& last_key) {
 }
 
 std::string AskCurrency(Screen& s) {
-  Selection& sel = s.run.selection;
-  for (;;) {
-    ShowAsked(s, 11);
-    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
-         "clear entry and press <enter> for all.");
-    std::string value = sel.currency == kAll ? "" : sel.currency;
-    const std::string key = Field(RowOf(11), AnswerColumn(s, 11), 1, true, false, value);
-    if (IsLeave(key)) return key;
-    value = RightTrimmed(value);
-    if (!value.empty() && value != "U" && value != "C") {
-      platform::TheConsole().Bell();
-      continue;
-    }
-    sel.currency = value.empty() ? std::string(kAll) : value;
-    Confirm(11, value == "U"   ? "Print report with US funds."
-                : value == "C" ? "Print report with Canadian funds."
-                               : "Print report for all currency codes.");
-    return key;
-  }
+  return report_kit::AskCurrency(RowOf(11), AnswerColumn(s, 11), s.run.selection.currency, [&] { ShowAsked(s, 11); });
 }
 
 void ShowLimit(int n, int value) {
@@ -418,11 +400,7 @@ void OvduMain() {
   Screen s(run);
   ReadTables(s);
   OpenFiles(run);
-  lib::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns);
-  if (run.customer_count == 0) {
-    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    report_kit::LeaveReport();
-  }
+  report_kit::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns, run);
   run.selection.report_date = b.AccountingDate;
   for (int n = 0; n < 3; ++n) {
     const int values[3] = {run.selection.limits.first, run.selection.limits.second,
