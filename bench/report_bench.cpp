@@ -5,7 +5,8 @@
 // group times SCRV opening the largest report.
 //
 // KESTOVAN_REPORT_DIR=/some/dir keeps each report's output there (NAME.REP), for comparing the
-// bytes before and after a change.
+// bytes before and after a change; KESTOVAN_BENCH_DATA=/some/dir copies the company's data files
+// there, to try the programs on it by hand.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -241,6 +242,17 @@ class Company {
 
 Company& TheCompany() {
   static Company company;
+  static const bool copied = [] {
+    if (const char* to = std::getenv("KESTOVAN_BENCH_DATA")) {
+      for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+        if (entry.path().extension() != ".RND") continue;
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    return true;
+  }();
+  (void)copied;
   return company;
 }
 
@@ -278,6 +290,7 @@ std::string RunOnce(const Program& p) {
   lib::ProgramSpec spec;
   spec.code = p.code;
   spec.report_program = true;
+  spec.level_from_table = false;  // the level table is not what is measured
   const int status = lib::RunProgram(spec, p.main, std::move(sides));
   lib::CloseAllFiles();
   if (status != lib::kExitHandedOver || std::getenv("KESTOVAN_BENCH_SCREEN") != nullptr) {

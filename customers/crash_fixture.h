@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/update_journal.h"
 
@@ -23,11 +24,22 @@ inline constexpr int kFinishedChild = 42;
 
 // Every regular file of the directory by name, with its bytes.
 using DirectoryBytes = std::map<std::string, std::string>;
+// Which files a comparison holds: all, or for a program that keeps a work file of the clock's
+// stamp for its whole run, the data files and journals only.
+using FileFilter = bool (*)(const std::string& name);
+inline bool AnyFile(const std::string&) { return true; }
+inline bool DataFileOrJournal(const std::string& name) {
+  const auto ends = [&](const char* tail) {
+    const std::string t(tail);
+    return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+  };
+  return ends(".RND") || ends(".JNL");
+}
 
-inline DirectoryBytes Snapshot(const std::filesystem::path& dir) {
+inline DirectoryBytes Snapshot(const std::filesystem::path& dir, FileFilter keep = &AnyFile) {
   DirectoryBytes files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
+    if (!entry.is_regular_file() || !keep(entry.path().filename().string())) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     files[entry.path().filename().string()] =
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -76,12 +88,13 @@ inline int RunStoppedAfterStep(int k, const std::function<void()>& body) {
 inline int StopAfterEveryStep(const std::filesystem::path& dir, const DirectoryBytes& before,
                               const std::vector<DirectoryBytes>& allowed,
                               const std::function<void()>& body,
-                              const std::function<void(int, const DirectoryBytes&)>& failed) {
+                              const std::function<void(int, const DirectoryBytes&)>& failed,
+                              FileFilter keep = &AnyFile) {
   for (int k = 1; k < 10000; ++k) {
     Restore(dir, before);
     const int status = RunStoppedAfterStep(k, body);
     const platform::Status recovered = platform::RecoverDeadUpdates(dir.string());
-    const DirectoryBytes now = Snapshot(dir);
+    const DirectoryBytes now = Snapshot(dir, keep);
     bool ok = recovered.ok();
     if (ok) {
       ok = false;

@@ -330,7 +330,9 @@ class CustomerIndexHeader {
  public:
   static constexpr int kEntryCountPos = 1;
   // A header written anew: count 0, bytes 3-8 blank.
-  CustomerIndexHeader() : record_(std::string(kCustomerIndexRecordLength, ' ')) { SetEntryCount(0); }
+  CustomerIndexHeader() : record_(std::string(kCustomerIndexRecordLength, ' ')) {
+    SetEntryCount(0);
+  }
   explicit CustomerIndexHeader(lib::RecordView record) : record_(std::move(record)) {}
   int16_t EntryCount() const { return record_.Int16(kEntryCountPos); }
   void SetEntryCount(int16_t n) { record_.SetInt16(kEntryCountPos, n); }

@@ -86,6 +86,15 @@ lib::DamageCheck CheckCustomerCounts(lib::DataFile& index, lib::DataFile& overfl
     }
   }
   const CustomerFileHeader header = ReadCustomerFileHeader(customers, where);
+  // Every entry, deleted or not, names a record of its own, and records are only given back by
+  // a housekeeping rebuild: more entries than records means entries past the customers.
+  const int entries = lib::CountedRecords(index, where) + lib::CountedRecords(overflow, where);
+  if (entries > header.RecordCount()) {
+    return IndexDamage(kCustomerIndexFileName,
+                       std::to_string(entries) + " entries, but ARCUSTS holds " +
+                           std::to_string(header.RecordCount()) + " records");
+  }
+  if (entries == 0 && header.CustomerCount() > 0) return IndexLostDamage();
   if (header.CustomerCount() < 0 || header.CustomerCount() > header.RecordCount()) {
     return lib::FileDamage{std::string(kCustomerFileName),
                            "customer count " + std::to_string(header.CustomerCount()) + ", but " +
@@ -101,6 +110,8 @@ lib::FileDamage IndexLostDamage() {
 
 lib::DamageCheck CheckIndexForReading(lib::DataFile& index, lib::DataFile& overflow,
                                       lib::DataFile& customers, std::source_location where) {
+  // An empty customer file is the reader's own message ("The customer file is empty.").
+  if (customers.LengthBytes(where) == 0) return std::nullopt;
   if (auto d = CheckCustomerCounts(index, overflow, customers, where)) return d;
   int live = 0;
   for (const CustomerIndexEntry& e : Entries(index, where)) live += e.RecordNumber() > 0 ? 1 : 0;

@@ -46,7 +46,9 @@ struct IndexPairPicture {
 
 lib::DamageCheck CheckIndexPicture(const IndexPairPicture& picture, PairCheck mode);
 
-// The three files' counts against their lengths, then ARCUSTS's counts; nothing else is read.
+// The three files' counts against their lengths, the entries of both index files not more than
+// ARCUSTS's records, ARCUSTS's CustomerCount; only the headers are read (an addition calls it,
+// so it must not grow with the file).
 lib::DamageCheck CheckCustomerCounts(lib::DataFile& index, lib::DataFile& overflow,
                                      lib::DataFile& customers,
                                      std::source_location where = std::source_location::current());
@@ -54,7 +56,8 @@ lib::DamageCheck CheckCustomerCounts(lib::DataFile& index, lib::DataFile& overfl
 // What a program that only reads the customers checks at its start (cheap: the counts and the
 // index entries, no customer record): the counts as above, an index without entries beside
 // customers on file (IndexLostDamage), a CustomerCount of 0 beside live entries. Such damage
-// would show as an empty report or a customer that cannot be found.
+// would show as an empty report or a customer that cannot be found. An empty customer file is
+// left to the reader's own message.
 lib::DamageCheck CheckIndexForReading(lib::DataFile& index, lib::DataFile& overflow,
                                       lib::DataFile& customers,
                                       std::source_location where = std::source_location::current());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "customers/customer_file.h"
@@ -10,6 +11,7 @@
 #include "housekeeping/code_positions.h"
 #include "lib/spdate.h"
 #include "lib/sphelp.h"
+#include "lib/update.h"
 #include "posting/gl_files.h"
 #include "posting/ledger_file.h"
 #include "posting/sales_history.h"
@@ -20,16 +22,29 @@ namespace {
 
 using Replace = std::function<bool(lib::RecordView&)>;
 
+// One file of the change, opened and locked before the first write and walked in its turn.
+struct CodeFile {
+  std::unique_ptr<lib::DataFile> file;  // nullptr: missing or empty, nothing to change
+  std::string name;
+  RecordCountKind count = RecordCountKind::kHeader16;
+  Replace replace;
+};
+
+// Opens and locks a file of the change and puts it in the update; a missing or empty file is
+// left alone (and not created).
+std::unique_ptr<lib::DataFile> OpenForChange(lib::Update& update, std::string_view name,
+                                             int record_length, platform::OpenMode mode) {
+  auto file = std::make_unique<lib::DataFile>();
+  file->Open(name, record_length, mode);
+  if (file->RecordCount() == 0) return nullptr;
+  file->Lock();
+  update.Attach(*file);
+  return file;
+}
+
 // One pass over a file: records 2..n+1 (or every record of a file without a header).
-void PassOverFile(std::string_view name, int record_length, RecordCountKind count,
-                  platform::OpenMode mode, const Replace& replace, const FileProgress& progress) {
-  lib::DataFile file;
-  file.Open(name, record_length, mode);
-  if (file.RecordCount() == 0) {
-    file.Close();
-    return;
-  }
-  file.Lock();
+void PassOverFile(lib::DataFile& file, std::string_view name, RecordCountKind count,
+                  const Replace& replace, const FileProgress& progress) {
   int first = 2;
   int last = 0;
   switch (count) {
@@ -49,16 +64,6 @@ void PassOverFile(std::string_view name, int record_length, RecordCountKind coun
     if (progress) progress(lib::PadRight(name, 8), r);
     if (replace(record)) file.Write(r, record);
   }
-  file.Unlock();
-  file.Close();
-}
-
-void PassOverLayout(const CodeFileLayout& layout, std::string_view old_code,
-                    std::string_view new_code, const FileProgress& progress) {
-  PassOverFile(
-      layout.name, layout.record_length, layout.count, platform::OpenMode::kMustExist,
-      [&](lib::RecordView& r) { return ReplaceCodeInRecord(layout, r, old_code, new_code); },
-      progress);
 }
 
 }  // namespace
@@ -76,9 +81,90 @@ void ChangeCustomerCodeEverywhere(MasterFiles& files, std::string_view old_code_
   const std::string old_code = lib::PadRight(old_code_in, kCodeWidth);
   const std::string new_code = lib::PadRight(new_code_in, kCodeWidth);
   if (old_code == new_code) return;
+  const auto in_layout = [&](const CodeFileLayout& layout) -> Replace {
+    return [&, layout](lib::RecordView& r) {
+      return ReplaceCodeInRecord(layout, r, old_code, new_code);
+    };
+  };
+  const auto layout_file = [&](lib::Update& update, const CodeFileLayout& layout) {
+    return CodeFile{OpenForChange(update, layout.name, layout.record_length,
+                                  platform::OpenMode::kMustExist),
+                    layout.name, layout.count, in_layout(layout)};
+  };
+
+  // See (0): every file locked, in the global lock order, before the first write.
+  lib::Update update;
+  const CodeFileLayout gl{
+      "", posting::kGlEntryRecordLength, RecordCountKind::kHeader16, {{63}, {69}}};
+  std::vector<CodeFile> gl_files;
+  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
+    const std::string name = posting::GlEntryFileName(p);
+    gl_files.push_back(
+        {OpenForChange(update, name, gl.record_length, platform::OpenMode::kMustExist), name,
+         gl.count, [&, gl](lib::RecordView& r) {
+           const std::string_view journal = r.TextView(75, 2);
+           if (journal != "SJ" && journal != "CJ") return false;
+           return ReplaceCodeInRecord(gl, r, old_code, new_code);
+         }});
+  }
   files.index.Lock();
   files.overflow.Lock();
   files.customers.Lock();
+  files.ledger.Lock();
+  update.Attach(files.overflow);
+  update.Attach(files.customers);
+  update.Attach(files.ledger);
+  std::vector<CodeFile> profit_files;
+  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
+    profit_files.push_back(layout_file(update, ProfitLayout(posting::ProfitFileName(p))));
+  }
+  std::vector<CodeFile> sales_files;
+  for (int y = 0; y < 3; ++y) {
+    if (auto code = years[static_cast<size_t>(y)].CheckedYearCode()) {
+      sales_files.push_back(layout_file(update, SalesHistoryLayout("ARSALE" + *code)));
+    }
+  }
+  std::vector<CodeFile> other_files;
+  other_files.push_back(
+      {OpenForChange(update, customers::kInvoiceHistoryFileName,
+                     customers::kInvoiceHistoryRecordLength, platform::OpenMode::kMustExist),
+       std::string(customers::kInvoiceHistoryFileName), RecordCountKind::kHeader32,
+       [&](lib::RecordView& r) {
+         customers::InvoiceHistoryRecord h(r);
+         if (!h.ReplaceCustomerCode(old_code, new_code)) return false;
+         r = h.Record();
+         return true;
+       }});
+  other_files.push_back(layout_file(update, CommissionHistoryLayout()));
+  other_files.push_back({OpenForChange(update, customers::kOrderFileName,
+                                       customers::kOrderRecordLength,
+                                       platform::OpenMode::kMustExist),
+                         std::string(customers::kOrderFileName), RecordCountKind::kHeader16,
+                         [&](lib::RecordView& r) {
+                           customers::OrderHeaderRecord o(r);
+                           if (!o.ReplaceCustomerCode(old_code, new_code)) return false;
+                           r = o.Record();
+                           return true;
+                         }});
+  other_files.push_back({OpenForChange(update, customers::kOrderLineFileName,
+                                       customers::kOrderLineRecordLength,
+                                       platform::OpenMode::kMustExist),
+                         std::string(customers::kOrderLineFileName), RecordCountKind::kHeader32,
+                         [&](lib::RecordView& r) {
+                           customers::OrderLineRecord l(r);
+                           if (!l.ReplaceCustomerCode(old_code, new_code)) return false;
+                           r = l.Record();
+                           return true;
+                         }});
+  other_files.push_back(layout_file(update, SpecialPriceLayout()));
+  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
+    other_files.push_back(
+        layout_file(update, DutyLayout(lib::PeriodFileSuffix(static_cast<int16_t>(p)))));
+  }
+  for (const CodeFileLayout& layout : {ContractHeaderLayout(), ContractLineLayout(), JobLayout(),
+                                       JobInvoiceLayout(), PointOfSaleLayout()}) {
+    other_files.push_back(layout_file(update, layout));
+  }
 
   // See (1).
   std::vector<std::string> entries;
@@ -108,6 +194,7 @@ void ChangeCustomerCodeEverywhere(MasterFiles& files, std::string_view old_code_
   lib::RecordView header = files.index.Read(1);
   header.SetInt16(1, static_cast<int16_t>(entries.size()));
   {
+    update.AddWorkFile(customers::kCustomerIndexFileName);
     lib::DataFile new_index;
     CreateRebuildFile(new_index, customers::kCustomerIndexFileName,
                       customers::kCustomerIndexRecordLength);
@@ -117,15 +204,9 @@ void ChangeCustomerCodeEverywhere(MasterFiles& files, std::string_view old_code_
     new_index.Write(1, header);
     new_index.Close();
   }
-  // See (2): our own descriptor goes first, a replacement is refused while any has the file.
-  files.index.Unlock();
-  files.index.Close();
-  lib::ReplaceDataFile(customers::kCustomerIndexFileName);
-  customers::OpenCustomerIndex(files.index);
-  files.index.Lock();
-  files.overflow.Truncate(0);  // see (3)
+  files.overflow.Truncate(0);  // see (2)
 
-  // See (4).
+  // See (3).
   const int customers_on_file = customers::CustomerRecordsOnFile(files.customers);
   for (int r = customers::kFirstCustomerRecord; r <= customers_on_file + 1; ++r) {
     customers::CustomerRecord c(files.customers.Read(r));
@@ -141,82 +222,28 @@ void ChangeCustomerCodeEverywhere(MasterFiles& files, std::string_view old_code_
     }
     if (changed) files.customers.Write(r, c.Record());
   }
-  files.customers.Unlock();
-  files.overflow.Unlock();
-  files.index.Unlock();
-  files.ledger.Close();
 
-  // See (5).
+  // See (4).
   const CodeFileLayout ledger{std::string(posting::kLedgerFileName),
                               posting::kLedgerRecordLength,
                               RecordCountKind::kHeader16,
                               {{1}, {7}}};
-  PassOverFile(
-      ledger.name, ledger.record_length, ledger.count, platform::OpenMode::kCreate,
-      [&](lib::RecordView& r) { return ReplaceCodeInRecord(ledger, r, old_code, new_code); },
-      progress);
-  for (int y = 0; y < 3; ++y) {
-    if (auto code = years[static_cast<size_t>(y)].CheckedYearCode()) {
-      PassOverLayout(SalesHistoryLayout("ARSALE" + *code), old_code, new_code, progress);
+  if (files.ledger.RecordCount() > 0) {
+    PassOverFile(files.ledger, ledger.name, ledger.count, in_layout(ledger), progress);
+  }
+  for (const std::vector<CodeFile>* group : {&sales_files, &profit_files, &gl_files, &other_files}) {
+    for (const CodeFile& f : *group) {
+      if (f.file) PassOverFile(*f.file, f.name, f.count, f.replace, progress);
     }
   }
-  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
-    PassOverLayout(ProfitLayout(posting::ProfitFileName(p)), old_code, new_code, progress);
-  }
-  const CodeFileLayout gl{
-      "", posting::kGlEntryRecordLength, RecordCountKind::kHeader16, {{63}, {69}}};
-  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
-    PassOverFile(
-        posting::GlEntryFileName(p), gl.record_length, gl.count, platform::OpenMode::kMustExist,
-        [&](lib::RecordView& r) {
-          const std::string_view journal = r.TextView(75, 2);
-          if (journal != "SJ" && journal != "CJ") return false;
-          return ReplaceCodeInRecord(gl, r, old_code, new_code);
-        },
-        progress);
-  }
-  PassOverFile(
-      customers::kInvoiceHistoryFileName, customers::kInvoiceHistoryRecordLength,
-      RecordCountKind::kHeader32, platform::OpenMode::kMustExist,
-      [&](lib::RecordView& r) {
-        customers::InvoiceHistoryRecord h(r);
-        if (!h.ReplaceCustomerCode(old_code, new_code)) return false;
-        r = h.Record();
-        return true;
-      },
-      progress);
-  PassOverLayout(CommissionHistoryLayout(), old_code, new_code, progress);
-  PassOverFile(
-      customers::kOrderFileName, customers::kOrderRecordLength, RecordCountKind::kHeader16,
-      platform::OpenMode::kMustExist,
-      [&](lib::RecordView& r) {
-        customers::OrderHeaderRecord o(r);
-        if (!o.ReplaceCustomerCode(old_code, new_code)) return false;
-        r = o.Record();
-        return true;
-      },
-      progress);
-  PassOverFile(
-      customers::kOrderLineFileName, customers::kOrderLineRecordLength, RecordCountKind::kHeader32,
-      platform::OpenMode::kMustExist,
-      [&](lib::RecordView& r) {
-        customers::OrderLineRecord l(r);
-        if (!l.ReplaceCustomerCode(old_code, new_code)) return false;
-        r = l.Record();
-        return true;
-      },
-      progress);
-  PassOverLayout(SpecialPriceLayout(), old_code, new_code, progress);
-  for (int p = 1; p <= lib::kFiscalPeriods; ++p) {
-    PassOverLayout(DutyLayout(lib::PeriodFileSuffix(static_cast<int16_t>(p))), old_code, new_code,
-                   progress);
-  }
-  PassOverLayout(ContractHeaderLayout(), old_code, new_code, progress);
-  PassOverLayout(ContractLineLayout(), old_code, new_code, progress);
-  PassOverLayout(JobLayout(), old_code, new_code, progress);
-  PassOverLayout(JobInvoiceLayout(), old_code, new_code, progress);
-  PassOverLayout(PointOfSaleLayout(), old_code, new_code, progress);
 
+  // See (5), (6).
+  update.ReplaceFiles({{customers::kCustomerIndexFileName, &files.index}});
+  update.Commit();
+  gl_files.clear();
+  profit_files.clear();
+  sales_files.clear();
+  other_files.clear();
   files.CloseAll();
   files.OpenAll();
   files.IndexRebuilt();

@@ -2,18 +2,22 @@
 // only where it equals the old code exactly (6 characters, blank-padded); each file is walked
 // over its data records and a changed record is written back at once.
 //
-// Order and write rules:
+// Order and write rules (the whole change is one update through the journal: a stop at any
+// point, or a refused replace that the user gives up on, leaves every file with the old code, or
+// every file with the new one):
+//  (0) every file is opened and locked first, in the global lock order (GLBKET01-36, ARINDEX,
+//      AROVER, ARCUSTS, ARBKET, ARPROF01-36, ARSALE, then the order-entry files), and stays
+//      locked to the end, the wait for the replace included;
 //  (1) ARINDEX.NEW is written whole: the live index entries (deleted ones dropped) and the live
 //      AROVER entries, the old code replaced, sorted by code, then the header;
-//  (2) ARINDEX.NEW replaces ARINDEX in one rename, before any other file changes, so that a
-//      replacement refused while another station has the index open changes nothing;
-//  (3) AROVER is cut to length 0 under its lock (its entries are in the new index);
-//  (4) ARCUSTS: the customer's own code and every BillToCode of the old code (its ship-tos);
-//  (5) ARBKET, ARSALE of the three fiscal years, ARPROF01-36, GLBKET01-36 (sales and cash
+//  (2) AROVER is cut to length 0 under its lock (its entries are in the new index);
+//  (3) ARCUSTS: the customer's own code and every BillToCode of the old code (its ship-tos);
+//  (4) ARBKET, ARSALE of the three fiscal years, ARPROF01-36, GLBKET01-36 (sales and cash
 //      journals only), INBKET, INSECOMM, IVTOP, IVBODY, IVSPCUST, IVDUTY01-36, RBTOP, RBBODY,
-//      JCMASTER, JCINVOIC, PSBDY, in that order, each file under its own whole-file lock.
-// Files that do not exist are not created. A run stopped half-way leaves the index and the
-// customer file in step from (4) on, and some other files with the new code, some with the old.
+//      JCMASTER, JCINVOIC, PSBDY, in that order, each record written back as it changes;
+//  (5) ARINDEX.NEW replaces ARINDEX in one rename, once nobody else has ARINDEX open;
+//  (6) the commit: the journal removed.
+// Files that do not exist are not created.
 #pragma once
 
 #include <array>

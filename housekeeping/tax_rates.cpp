@@ -4,6 +4,7 @@
 #include "customers/customer_file.h"
 #include "housekeeping/master_files.h"
 #include "lib/sphelp.h"
+#include "lib/update.h"
 
 namespace housekeeping {
 
@@ -19,6 +20,7 @@ int ChangeDefaultTaxRate(lib::DataFile& index, lib::DataFile& overflow, lib::Dat
   const double old_rate = lib::RoundToPlaces(change.old_rate, 2);
   int n = 0;
   customers.Lock();
+  lib::Update update({&customers});
   const int on_file = customers::CustomerRecordsOnFile(customers);
   customers::CustomerCodeWalk walk(index, overflow);
   while (auto step = walk.Next()) {
@@ -35,6 +37,7 @@ int ChangeDefaultTaxRate(lib::DataFile& index, lib::DataFile& overflow, lib::Dat
     Must(customers::WriteCustomer(customers, step->record_number, c));
     ++n;
   }
+  update.Commit();  // Esc keeps what was changed; a stopped program keeps nothing
   customers.Unlock();
   customers.ReopenAfterWrite();
   return n;

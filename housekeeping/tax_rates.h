@@ -2,7 +2,8 @@
 // non-exempt customer (TaxStatus2 "E" or "I" followed by seven blanks) whose code lies between
 // the first and the last code, ship-tos included, and whose rate, rounded to 2 decimals, equals
 // the old rate (any rate when the old rate is 0) gets the new rate. ARCUSTS is locked for the
-// walk; each customer is written whole as it is changed, so a stop keeps what was changed.
+// walk; the change is one update through the journal: Esc keeps what was changed up to there, a
+// program stopped part-way (a kill, a power cut) keeps nothing.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 
 #include "customers/customer_file.h"
 #include "customers/order_files.h"
+#include "lib/update.h"
 #include "platform/shared_file.h"
 #include "posting/ledger_file.h"
 
@@ -25,6 +26,7 @@ void ZeroKeyAmounts(MasterFiles& files, const ZeroOptions& options,
   const auto& yes = options.yes;
   if (options.Any()) {
     files.customers.Lock();
+    lib::Update update({&files.customers});
     const int on_file = customers::CustomerRecordsOnFile(files.customers);
     customers::CustomerCodeWalk walk(files.index, files.overflow);
     while (auto step = walk.Next()) {
@@ -43,6 +45,7 @@ void ZeroKeyAmounts(MasterFiles& files, const ZeroOptions& options,
       c.SetShipToTail(0);
       Must(customers::WriteCustomer(files.customers, step->record_number, c));
     }
+    update.Commit();
     files.customers.Unlock();
 
     for (int y = 0; y < 3; ++y) {
@@ -77,6 +80,8 @@ void ZeroKeyAmounts(MasterFiles& files, const ZeroOptions& options,
 
 int ZeroOneBalance(MasterFiles& files, int record) {
   files.customers.Lock();
+  files.ledger.Lock();
+  lib::Update update({&files.customers, &files.ledger});
   customers::CustomerRecord c = Must(customers::ReadCustomer(files.customers, record));
   const std::string code = c.CustomerCode();
   c.SetBalance(0);
@@ -84,7 +89,6 @@ int ZeroOneBalance(MasterFiles& files, int record) {
   c.SetShipToTail(0);
   Must(customers::WriteCustomer(files.customers, record, c));
   int retired = 0;
-  files.ledger.Lock();
   const int n = HeaderCount16(files.ledger);
   for (int r = 2; r <= n + 1; ++r) {
     posting::LedgerRecord e(files.ledger.Read(r));
@@ -93,6 +97,7 @@ int ZeroOneBalance(MasterFiles& files, int record) {
     files.ledger.Write(r, e.Record());
     ++retired;
   }
+  update.Commit();
   files.ledger.Unlock();
   files.customers.Unlock();
   files.ledger.ReopenAfterWrite();

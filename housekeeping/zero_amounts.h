@@ -2,12 +2,12 @@
 // deleting the files they point into (a new period of use), zeroing one bill-to's balance and
 // retiring its ledger items, and the tax registration number of the customer file header.
 //
-// Write order of ZeroKeyAmounts: the customer fields first (under ARCUSTS's lock), then the
-// files they pointed into are deleted, so that no customer is left pointing into a deleted file
-// while it still has its link: a stop in between leaves files nobody reaches, never a link into
-// nothing.
-// ZeroOneBalance writes the customer (balance, head, work link 0) first, then retires the
-// ledger records of the bill-to code: after a stop, the chain is unreachable and the balance 0.
+// Write order of ZeroKeyAmounts: the customer fields first, all of them one update through the
+// journal (under ARCUSTS's lock), then the files they pointed into are deleted, so that no
+// customer is left pointing into a deleted file while it still has its link: a stop in between
+// leaves files nobody reaches, never a link into nothing.
+// ZeroOneBalance is one update: the customer (balance, head, work link 0) and the retired
+// ledger records of the bill-to code, all or none.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
 #include "platform/user_account.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -391,6 +393,15 @@ TEST_F(FrameTest, HandOversThatKeepReturnKeyAndTheReportProgramsPrinterType) {
   EXPECT_EQ(recorder_.Last()->target, "TTRP");
   EXPECT_EQ(Handed().ReturnKey, "TLBK");
   EXPECT_EQ(Handed().PrinterType, 3);
+}
+
+TEST_F(FrameTest, AnEndSignalThatCameDuringTheRunEndsItAtTheHandOver) {
+  Carry(block_);
+  platform::NoteEndSignal(SIGTERM);
+  const int status = Run(Spec("HSKP"), [] { HandOver("MENU", ""); });
+  platform::NoteEndSignal(0);
+  EXPECT_NE(status, kExitHandedOver);
+  EXPECT_EQ(recorder_.Last(), nullptr);  // not carried on as MENU
 }
 
 // The level of the data directory's table, for the real user: a carried level lowers it, never

@@ -107,10 +107,19 @@ void PrintOutput::Queue(std::string_view bytes, std::source_location where) {
 }
 
 void PrintOutput::Flush(std::source_location where) {
-  if (pending_.empty()) return;
-  // A retry after "Printer is not ready." sends the same block again; the device sends only
-  // what had not gone out.
-  Send(pending_, where);
+  // The error handler's question inside a flush waits for a key, and the wait writes what was
+  // gathered: that is this very block, which its retry sends. No flush in a flush.
+  if (pending_.empty() || flushing_outputs) return;
+  flushing_outputs = true;
+  try {
+    // A retry after "Printer is not ready." sends the same block again; the device sends only
+    // what had not gone out.
+    Send(pending_, where);
+  } catch (...) {
+    flushing_outputs = false;
+    throw;
+  }
+  flushing_outputs = false;
   pending_.clear();
   if (pending_output == this) pending_output = nullptr;
 }
@@ -121,16 +130,7 @@ std::string PrintOutput::TakePending() {
 }
 
 void FlushPrintOutputs(std::source_location where) {
-  // The error handler's question inside a flush waits for a key as well: no flush in a flush.
-  if (flushing_outputs || pending_output == nullptr) return;
-  flushing_outputs = true;
-  try {
-    pending_output->Flush(where);
-  } catch (...) {
-    flushing_outputs = false;
-    throw;
-  }
-  flushing_outputs = false;
+  if (pending_output != nullptr) pending_output->Flush(where);
 }
 
 void PrintOutput::PrintAt(int column, std::string_view text, std::source_location where) {

@@ -459,6 +459,36 @@ TEST_F(PrintTest, ReportBytesGoOutInBlocksAndBeforeEveryWaitForAKey) {
   EXPECT_EQ(lpt1.closes, 1);
 }
 
+// The error handler as users meet it: the question waits for a key, then the retry.
+class AskingPolicy final : public platform::ErrorPolicy {
+ public:
+  platform::Recovery Decide(const platform::DosError& error) override {
+    codes.push_back(error.Number());
+    (void)platform::TheKeyboard().ReadKey();
+    return platform::Recovery::kRetry;
+  }
+  std::vector<int> codes;
+};
+
+TEST_F(PrintTest, PrinterNotReadyInAFullBlockIsAskedOnceAndEveryByteGoesOutOnce) {
+  AskingPolicy policy;
+  platform::InstallErrorPolicy(&policy);
+  Common().PrinterType = -1;
+  TheReportChannel().OpenOnPort();
+  PrinterCapture& lpt1 = Port(PrinterPortName::kLpt1);
+  lpt1.failures = 1;
+  Keys({" "});
+  std::string all;
+  for (int i = 0; all.size() < 2 * kPrintBlockBytes; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    TheReportChannel().PrintLine(line);
+    all += line + "\r\n";
+  }
+  TheReportChannel().EndJob();
+  EXPECT_EQ(policy.codes, (std::vector<int>{27}));
+  EXPECT_EQ(lpt1.bytes, all);
+}
+
 TEST_F(PrintTest, GatheredBytesKeepTheirOrderAcrossBothOutputsAndReachTheHandOver) {
   // The report channel and the direct printer on one port: the bytes in the order written.
   Common().PrinterType = -1;

@@ -10,8 +10,11 @@
 namespace lib {
 namespace {
 
+// Data paths without a drive are the working directory's.
 std::string DataDirectory(std::source_location where) {
-  return std::filesystem::path(DataFileHostPath("ARCUSTS", where)).parent_path().string();
+  const std::string directory =
+      std::filesystem::path(DataFileHostPath("ARCUSTS", where)).parent_path().string();
+  return directory.empty() ? "." : directory;
 }
 
 }  // namespace

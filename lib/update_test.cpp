@@ -74,5 +74,26 @@ TEST_F(UpdateTest, ReplaceKeepsTheRunsLocksAndPutsTheRebuiltFileInPlace) {
   EXPECT_TRUE(NoJournal());
 }
 
+// Data paths without a drive are the working directory's: so is the journal.
+TEST_F(UpdateTest, TheJournalOfADataDirectoryWithoutADriveIsInTheWorkingDirectory) {
+  customers_.Close();
+  ledger_.Close();
+  Common().DataDrive = "";
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  DataFile local;
+  local.Open("ARCUSTS", kLen);
+  local.Lock();
+  {
+    Update update({&local});
+    local.Write(1, Rec('w'));
+    EXPECT_FALSE(NoJournal());
+  }
+  local.Close();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(ReadFile("ARCUSTS"), "aaaabbbb");
+  EXPECT_TRUE(NoJournal());
+}
+
 }  // namespace
 }  // namespace lib

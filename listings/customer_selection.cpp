@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/sppick.h"
@@ -13,6 +14,7 @@
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
 #include "posting/ledger_file.h"
+#include "report_kit/report_run.h"
 
 namespace listings {
 
@@ -38,6 +40,10 @@ void CustomerFiles::Open() {
   records_on_file = customers::CustomerRecordsOnFile(customers);
   list.clear();
   if (overflow_count > 0) lib::LoadOverflowIndex(kKeyWidth, 0, overflow, overflow_count, list);
+  // A damaged index would give an empty or short listing that looks complete.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    report_kit::LeaveReport();
+  }
 }
 
 lib::CodeField CustomerFiles::Field(int row, int column, std::string_view prompt) {

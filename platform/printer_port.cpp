@@ -236,7 +236,15 @@ class CommandSink final : public PrinterOutput::Sink {
     Status closed = CloseDescriptor(port_, std::exchange(pipe_fd_, -1), PipeWriteError);
     int status = 0;
     const pid_t pid = std::exchange(pid_, -1);
-    if (!WaitForCommand(pid, &status)) {
+    bool ended = false;
+    try {
+      ended = WaitForCommand(pid, &status);
+    } catch (...) {  // an end signal seen at the key poll: the command goes with the program
+      StopCommand(pid);
+      ::close(output_fd_);
+      throw;
+    }
+    if (!ended) {
       StopCommand(pid);
       ::close(output_fd_);
       return MakeError(DosCode::kDeviceIoError,

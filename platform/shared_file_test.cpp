@@ -359,6 +359,15 @@ TEST(SharedFile, SnapshotWaitsOutAnUpdateAndThenShowsOneMomentOfAllItsFiles) {
   ASSERT_TRUE(customers.Write(2, Rec('w')));
   EXPECT_FALSE(customers.has_snapshot());
   EXPECT_EQ(*customers.Read(2), Rec('w'));
+
+  // Under this open's own whole-file lock (housekeeping) the snapshot is read under that lock.
+  ASSERT_TRUE(customers.Lock());
+  ASSERT_TRUE(customers.TakeSnapshot());
+  EXPECT_TRUE(customers.has_snapshot());
+  EXPECT_TRUE(customers.locked());
+  EXPECT_EQ(*customers.Read(2), Rec('w'));
+  EXPECT_EQ(other_customers.Read(1).error().Number(), 70);  // the lock is still held
+  ASSERT_TRUE(customers.Unlock());
 }
 
 TEST(SharedFile, SnapshotReadsTheFileThatReplacedTheOneOpened) {

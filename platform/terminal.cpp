@@ -222,6 +222,8 @@ class TerminalBackend final : public ConsoleBackend {
 
 bool EndAsked() { return g_end_signal != 0; }
 
+void NoteEndSignal(int signal_number) { g_end_signal = signal_number; }
+
 void EndIfAsked() {
   if (g_end_signal == SIGHUP) EndProgram("the terminal hung up");
   if (g_end_signal != 0) EndProgram("ended by signal " + std::to_string(g_end_signal));

@@ -41,5 +41,7 @@ bool TerminalActive();
 // program (ProgramEnded, unwinding) when a signal asked for it, and does nothing otherwise.
 bool EndAsked();
 void EndIfAsked();
+// What the signal handler records (0 forgets it); for tests of the safe points.
+void NoteEndSignal(int signal_number);
 
 }  // namespace platform

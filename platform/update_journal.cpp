@@ -338,7 +338,8 @@ constexpr int64_t kClockTickNs = 100'000'000;
 
 int64_t Ns(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
-Result<std::vector<std::string>> Journals(const std::string& directory) {
+Result<std::vector<std::string>> Journals(const std::string& named) {
+  const std::string directory = named.empty() ? "." : named;
   struct stat dir {};
   if (stat(directory.c_str(), &dir) != 0) return std::vector<std::string>{};
   Scan& scan = Scans()[directory];
@@ -415,10 +416,10 @@ Status RecoverDeadUpdates(const std::string& directory) {
 
 Result<UpdateJournal> UpdateJournal::Begin(const std::string& directory) {
   UpdateJournal journal;
-  journal.directory_ = directory;
+  journal.directory_ = directory.empty() ? "." : directory;
   const auto first = static_cast<unsigned>(getpid());
   for (unsigned i = 0; i < kStampAttempts; ++i) {
-    const std::string path = JournalPath(directory, first + i);
+    const std::string path = JournalPath(journal.directory_, first + i);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (fd < 0) {
       if (errno == EEXIST) continue;  // another update's stamp
@@ -435,7 +436,7 @@ Result<UpdateJournal> UpdateJournal::Begin(const std::string& directory) {
     journal.pending_.assign(kMagic, kMagicLength);
     return journal;
   }
-  return MakeError(DosCode::kFileAlreadyExists, "no free journal name in " + directory);
+  return MakeError(DosCode::kFileAlreadyExists, "no free journal name in " + journal.directory_);
 }
 
 UpdateJournal::UpdateJournal(UpdateJournal&& other) noexcept { *this = std::move(other); }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/recovery.h"
+#include "platform/terminal.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -96,6 +98,19 @@ TEST_F(UpdateJournalTest, CommitKeepsTheWholeUpdateAndRemovesTheJournal) {
   EXPECT_EQ(JournalCount(dir_), 1);
   Update(*journal, a, b);
   ASSERT_TRUE(journal->Commit().ok());
+  EXPECT_EQ(JournalCount(dir_), 0);
+  ExpectNew();
+}
+
+TEST_F(UpdateJournalTest, AnEndSignalDuringTheUpdateEndsTheProgramAtItsCommit) {
+  SharedFile a = OpenLocked(A());
+  SharedFile b = OpenLocked(B());
+  Result<UpdateJournal> journal = UpdateJournal::Begin(Dir());
+  ASSERT_TRUE(journal.ok());
+  Update(*journal, a, b);
+  NoteEndSignal(SIGTERM);  // arrives half way: the update goes on to its end
+  EXPECT_THROW((void)journal->Commit(), ProgramEnded);
+  NoteEndSignal(0);
   EXPECT_EQ(JournalCount(dir_), 0);
   ExpectNew();
 }

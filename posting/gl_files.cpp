@@ -287,6 +287,29 @@ platform::Status CheckGlBatch(const GlFiles& files, const GlBatch& batch,
   return PlanGlBatch(files, batch, result, plan, count, where);
 }
 
+platform::Result<GlBatchOverwrites> GlBatchRecordsToOverwrite(const GlFiles& files,
+                                                              const GlBatch& batch,
+                                                              std::source_location where) {
+  GlBatchOverwrites out;
+  if (batch.lines.empty()) return out;
+  GlBatchResult result;
+  std::vector<PlannedLine> plan;
+  lib::RecordCountInfo count;
+  if (auto planned = PlanGlBatch(files, batch, result, plan, count, where); !planned.ok()) {
+    return planned.error();
+  }
+  out.entries.push_back(1);
+  for (const PlannedLine& planned : plan) {
+    out.budget.push_back(planned.budget_record);
+    const AccountPeriodRecord balances(files.budget.Read(planned.budget_record, where));
+    auto tail = ChainTail(files.entries, count.count, balances.FirstEntry(batch.period),
+                          balances.LastEntry(batch.period), where);
+    if (!tail.ok()) return tail.error();
+    if (*tail > 0) out.entries.push_back(*tail);
+  }
+  return out;
+}
+
 platform::Result<GlBatchResult> WriteGlBatch(const GlFiles& files, const GlBatch& batch,
                                              std::source_location where) {
   assert(files.budget.IsLocked() && files.entries.IsLocked());

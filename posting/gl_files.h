@@ -431,6 +431,17 @@ struct GlBatchResult {
 platform::Status CheckGlBatch(const GlFiles& files, const GlBatch& batch,
                               std::source_location where = std::source_location::current());
 
+// The records of the period's entry file and of GLBUDGET that the batch will overwrite (the
+// header, each key's chain tail, each budget record), as the checks resolve them: what an update
+// keeps in its journal before its first write.
+struct GlBatchOverwrites {
+  std::vector<int> entries;  // GLBKET records
+  std::vector<int> budget;   // GLBUDGET records
+};
+platform::Result<GlBatchOverwrites> GlBatchRecordsToOverwrite(
+    const GlFiles& files, const GlBatch& batch,
+    std::source_location where = std::source_location::current());
+
 platform::Result<GlBatchResult> WriteGlBatch(
     const GlFiles& files, const GlBatch& batch,
     std::source_location where = std::source_location::current());

@@ -45,6 +45,14 @@ void PostingUpdate::Keep(lib::DataFile& file, int64_t record, std::source_locati
   platform::Recover([&] { return journal_.Keep(file.Shared(), record); }, where);
 }
 
+void PostingUpdate::KeepGlBatch(const GlFiles& files, const GlBatch& batch,
+                                std::source_location where) {
+  const auto records = GlBatchRecordsToOverwrite(files, batch, where);
+  if (!records.ok()) return;
+  for (int r : records->entries) Keep(files.entries, r, where);
+  for (int r : records->budget) Keep(files.budget, r, where);
+}
+
 lib::DataFile& PostingUpdate::Adopt(std::unique_ptr<lib::DataFile> file,
                                     std::source_location where) {
   lib::DataFile& adopted = *file;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lib/data_file.h"
+#include "posting/gl_files.h"
 #include "platform/update_journal.h"
 
 namespace posting {
@@ -35,6 +36,10 @@ class PostingUpdate {
   // journal flush together instead of one each.
   void Keep(lib::DataFile& file, int64_t record,
             std::source_location where = std::source_location::current());
+  // Keep() for every record a G/L batch will overwrite (nothing when its checks refuse it: the
+  // batch then refuses too, and each write saves what it covers).
+  void KeepGlBatch(const GlFiles& files, const GlBatch& batch,
+                   std::source_location where = std::source_location::current());
   // A file the update opened and locked itself (a sales-history year): attached, and kept open
   // and locked by the update until it ends.
   lib::DataFile& Adopt(std::unique_ptr<lib::DataFile> file,

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "customers/customer_file.h"
+#include "customers/index_pair_check.h"
 #include "lib/common.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
@@ -38,6 +39,10 @@ void CustomerFiles::Open() {
   customer_count = customers::ReadCustomerFileHeader(customers).CustomerCount();
   if (overflow_count > 0) {
     lib::LoadOverflowIndex(lib::kCodeKeyWidth, 0, overflow, overflow_count, overflow_list);
+  }
+  // A damaged index would give an empty or short report that looks complete.
+  if (lib::RefuseIfDamaged(customers::CheckIndexForReading(index, overflow, customers))) {
+    LeaveReport();
   }
 }
 

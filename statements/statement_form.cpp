@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "lib/update.h"
+
 namespace statements {
 namespace {
 
@@ -162,11 +164,16 @@ void WriteStatementForm(lib::DataFile& file, const StatementFormSetup& form,
   // Built before the lock: nothing the save decides on comes from the file.
   const StatementFormRecords records = EncodeStatementForm(form);
   lib::WholeFileLock(file, where);
-  // 39 to 46, each record whole; the other records of the file are never touched.
+  // 39 to 46, each record whole, as one update: a stop part-way leaves the old form. The other
+  // records of the file are never touched.
+  lib::Update update({&file}, where);
+  for (int record = lib::kStatementFormFirst; record <= lib::kStatementFormLast; ++record) {
+    update.Keep(file, record, where);
+  }
   for (int record = lib::kStatementFormFirst; record <= lib::kStatementFormLast; ++record) {
     file.Write(record, records[Index(record)], where);
   }
-  file.Flush(where);
+  update.Commit(where);
   file.Unlock(where);
 }
 

@@ -7,6 +7,7 @@
 #include "lib/counted_file.h"
 #include "lib/sphelp.h"
 #include "lib/spindex.h"
+#include "lib/update.h"
 
 namespace suite {
 namespace {
@@ -202,6 +203,9 @@ std::string WriteChartChanges(ChartFiles& files, const std::vector<ChartChange>&
     return "The chart of accounts is full.";
   }
 
+  // All or nothing from here: a station stopped after any write leaves a journal that the next
+  // station's open, read or write undoes.
+  lib::Update update({&files.budget, &files.index, &files.accounts});
   // (1) the slots' balance records.
   for (const auto& [key, p] : plan) {
     for (const auto& [k, slot] : p.added) {
@@ -241,6 +245,7 @@ std::string WriteChartChanges(ChartFiles& files, const std::vector<ChartChange>&
     header.SetInt16(1, static_cast<int16_t>(merged.size()));
     files.index.Write(1, header);  // see (3)
   }
+  update.Commit();
   release();
   return "";
 }

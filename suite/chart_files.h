@@ -9,10 +9,11 @@
 //
 // Every change is one update under the whole-file locks of GLBUDGET, GLINDEX and GLACCTS, taken
 // in that order (GLBUDGET heads the global order; the index before its data file, as ARINDEX
-// before ARCUSTS). Everything is checked inside the locks before the first write: the accounts
-// are read again, and the files' room for 16-bit record numbers and the 34 slots of an account
-// are tested. Write order, so that a crash after any one write leaves every file readable and
-// no entry of an index or slot names a record that is not written yet:
+// before ARCUSTS), and through the update journal (lib/update.h): it is written whole or not at
+// all. Everything is checked inside the locks before the first write: the accounts are read
+// again, and the files' room for 16-bit record numbers and the 34 slots of an account are
+// tested. Write order, so that even without the journal a crash after any one write leaves
+// every file readable and no entry of an index or slot names a record that is not written yet:
 //   (1) the new GLBUDGET records, appended;
 //   (2) the GLACCTS records: new accounts appended, changed ones rewritten in place (bytes that
 //       are not the number, description, kinds or slots are kept);

@@ -3,10 +3,16 @@
 #include "suite/chart_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 #include "lib/common.h"
 #include "lib/spindex.h"
+#include "platform/update_journal.h"
 #include "posting/gl_files.h"
+#include "suite/kestovan.h"
 #include "suite/starter_chart.h"
 #include "suite/suite_fixture.h"
 #include "suite/torv_accounts.h"
@@ -167,6 +173,66 @@ TEST_F(ChartFilesTest, AnUpdateThatCannotBeWholeWritesNothing) {
   EXPECT_EQ(Bytes("GLBUDGET"), budget);
 }
 
+int g_steps_left = 0;
+void StopAtStep(platform::FileStep, const std::string&) {
+  if (--g_steps_left == 0) _exit(42);
+}
+
+// A station stopped after any single step of adding an account in the middle of the index: the
+// next station finds the chart as it was or with the account whole, never in between.
+TEST_F(ChartFilesTest, AnAddStoppedAtAnyStepLeavesTheOldChartOrTheNew) {
+  const std::vector<ChartChange> before = {Change("100000", "Bank", {{"01", "01"}}),
+                                           Change("200000", "Loan", {{"01", "01"}}),
+                                           Change("300000", "Capital", {{"01", "01"}})};
+  bool finished = false;
+  for (int k = 1; !finished && k < 200; ++k) {
+    SCOPED_TRACE(testing::Message() << "stopped after step " << k);
+    for (const char* name : {"GLINDEX.RND", "GLACCTS.RND", "GLBUDGET.RND"}) {
+      std::filesystem::remove(dir_.path() / name);
+    }
+    files_.Open(true);
+    ASSERT_EQ(WriteChartChanges(files_, before), "");
+    files_.Close();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      g_steps_left = k;
+      platform::SetFileStepHook(StopAtStep);
+      ChartFiles files;
+      files.Open(true);
+      const bool ok = WriteChartChanges(files, {Change("150000", "Petty cash", {{"02", "01"}})})
+                          .empty();
+      _exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 3);
+    finished = WEXITSTATUS(status) == 0;
+
+    files_.Open(false);
+    const std::vector<ChartEntry> entries = ReadChartIndex(files_);
+    const int added = FindChartAccount(files_, "150000");
+    ASSERT_EQ(entries.size(), added == 0 ? 3u : 4u);
+    if (finished) {
+      EXPECT_GT(added, 0);
+    }
+    for (const char* number : {"100000", "200000", "300000"}) {
+      EXPECT_GT(FindChartAccount(files_, number), 0) << number;
+    }
+    for (size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].key, entries[i].key);
+    if (added > 0) {
+      const ChartAccount account = ReadChartAccount(files_, added);
+      ASSERT_EQ(account.slots.size(), 1u);
+      EXPECT_EQ(Balances(account.slots[0].budget_record).Key(), "1500000201");
+    } else {
+      EXPECT_EQ(Bytes("GLACCTS").size(), 3u * posting::kAccountRecordLength);
+      EXPECT_EQ(Bytes("GLBUDGET").size(), 3u * posting::kAccountPeriodRecordLength);
+    }
+    files_.Close();
+  }
+  EXPECT_TRUE(finished);
+}
+
 TEST(ChartTexts, AccountNumbersAndSlotCodes) {
   EXPECT_TRUE(IsAccountNumber("100000", 6));
   EXPECT_TRUE(IsAccountNumber("0100", 4));
@@ -191,11 +257,27 @@ TEST(StarterChart, NumbersFollowTheAccountDigits) {
   EXPECT_EQ(StarterChartChanges("C", 6, "01", "02")[3].description, "PST payable");
 }
 
-// The starter chart and the special accounts it points at, then an invoice's G/L batch as TRNP
-// writes it: every line finds its account and slot, and the batch balances.
-TEST_F(ChartFilesTest, TheStarterChartTakesAFullPosting) {
-  ASSERT_EQ(WriteStarterChart("U", 6, "  ", "  "), "");
+// A new installation that takes the starter chart, then an invoice's G/L batch as TRNP writes
+// it: the special accounts and every line's account and slot are found, and the batch balances.
+TEST_F(ChartFilesTest, ANewInstallationWithTheStarterChartTakesAFullPosting) {
+  auto settings = lib::SuiteSettings::Parse("data.drive = K\ndata.directory = DATA\n");
+  ASSERT_TRUE(settings.ok());
+  KestovanSides sides;
+  sides.login = [] { return std::optional<std::string>("anna"); };
+  sides.today = [] { return CalendarDate{2025, 3, 15}; };
+  std::filesystem::create_directories(dir_.path() / "DATA");
+  Keys({"y", " "});
+  Run(
+      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
+  ASSERT_EQ(LastStart()->target, "MENU");
+  EXPECT_NE(Row(13).find("Starter chart: 11 accounts"), std::string::npos);
+  lib::Common() = CarriedBlock();
   EXPECT_NE(WriteStarterChart("U", 6, "  ", "  "), "");  // only on an empty chart
+  // The next start asks nothing more.
+  Run(
+      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
+  EXPECT_TRUE(KeysUsedUp());
+  lib::Common() = CarriedBlock();
 
   lib::DataFile special;
   posting::OpenSpecialAccountFile(special);

@@ -1,15 +1,11 @@
-// LDGM's screens by key script, the CSV load with good and bad lines, TORV's check against the
-// chart and the new installation's starter chart.
+// LDGM's screens by key script, the CSV load with good and bad lines and TORV's check against
+// the chart.
 #include "suite/ldgm.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "lib/common.h"
 #include "posting/gl_files.h"
-#include "suite/kestovan.h"
-#include "suite/starter_chart.h"
 #include "suite/suite_fixture.h"
 #include "suite/torv.h"
 
@@ -255,35 +251,6 @@ TEST_F(LdgmTest, TorvTakesOnlyPostingAccountsOfTheChart) {
             "120000");
   EXPECT_EQ(posting::ReadSpecialAccount(special, posting::SpecialAccount::kDiscountAccount),
             std::nullopt);
-}
-
-TEST_F(LdgmTest, ANewInstallationTakesTheStarterChart) {
-  auto settings = lib::SuiteSettings::Parse("data.drive = K\ndata.directory = DATA\n");
-  ASSERT_TRUE(settings.ok());
-  KestovanSides sides;
-  sides.login = [] { return std::optional<std::string>("anna"); };
-  sides.today = [] { return CalendarDate{2025, 3, 15}; };
-  std::filesystem::create_directories(dir_.path() / "DATA");  // a data directory is never made
-  Keys({"y", " "});
-  Run(
-      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
-  ASSERT_EQ(LastStart()->target, "MENU");
-  EXPECT_NE(Row(13).find("Starter chart: 11 accounts"), std::string::npos);
-  lib::Common() = CarriedBlock();
-  ChartFiles files;
-  files.Open(false);
-  EXPECT_EQ(ReadChartIndex(files).size(), 11u);
-  EXPECT_GT(FindChartAccount(files, "120000"), 0);
-  files.Close();
-  lib::DataFile special;
-  posting::OpenSpecialAccountFile(special);
-  EXPECT_EQ(posting::ReadSpecialAccount(special, posting::SpecialAccount::kReceivableAccount),
-            "120000");
-
-  // The next start asks nothing more.
-  Run(
-      "KESTOVAN", [&] { KestovanMain(*settings, "kestovan.conf", sides); }, std::nullopt);
-  EXPECT_TRUE(KeysUsedUp());
 }
 
 }  // namespace

@@ -81,7 +81,13 @@ TEST_F(MenuTest, BackFromTheScreenViewerTheBarIsOnTheReportProgram) {
 TEST_F(MenuTest, TheScreenViewerStartedFromTheMasterMenuReturnsToIt) {
   lib::CommonBlock block = FilledBlock();
   block.CallingModule = "TOPBOARD";
-  Keys({k::kDown, k::kDown, k::kDown, k::kDown, k::kEnter});  // the bar on SCRV
+  std::vector<std::string> keys;
+  for (const MenuItem& item : MasterMenu()) {
+    if (item.code == "SCRV") break;
+    keys.push_back(k::kDown);
+  }
+  keys.push_back(k::kEnter);  // the bar on SCRV
+  Keys(keys);
   RunMenu(block, AllBuilt);
   ASSERT_EQ(LastStart()->target, "SCRV");
   Keys({" "});  // no SCREEN.REP here: the notice, then back

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "lib/update.h"
+
 namespace suite {
 namespace {
 
@@ -68,6 +70,8 @@ void WriteSpecialAccounts(lib::DataFile& file, const SpecialAccounts& accounts) 
     if (r <= count) return file.Read(r);
     return lib::RecordView(std::string(kSpecialAccountLength, ' '));
   };
+  // One update: the records and the count that covers them, or nothing.
+  lib::Update update({&file});
   // A new file gets its header and every special-account record, so that the records between
   // are blank and not set up rather than zero bytes.
   if (count < kLastSpecialAccount) {
@@ -95,6 +99,7 @@ void WriteSpecialAccounts(lib::DataFile& file, const SpecialAccounts& accounts) 
       count >= 1 ? file.Read(1) : lib::RecordView(std::string(kSpecialAccountLength, ' '));
   header.SetInt16(kPairCountPos, static_cast<int16_t>(pairs));
   file.Write(1, header);  // see (3)
+  update.Commit();
   file.Unlock();
   lib::ReopenAfterWrite(file);
 }

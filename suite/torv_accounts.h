@@ -13,8 +13,9 @@
 //                                   10   6      text  SecondAccount
 //                                   16   2      -     not used (kept)
 //
-// Write order of a save, all under the whole-file lock, so that a crash after any one write
-// leaves the file readable:
+// A save is one update through the update journal (lib/update.h), under the whole-file lock.
+// Write order, so that even without the journal a crash after any one write leaves the file
+// readable:
 //   (1) the special-account records;
 //   (2) the pair records;
 //   (3) the header with the pair count last, so that it never covers a pair not yet written.

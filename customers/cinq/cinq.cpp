@@ -346,6 +346,7 @@ void CinqMain() {
   OpenFiles(q);
   SetDefaultDates(q);
   if (lib::RefuseIfDamaged(customers::CheckIndexForReading(q.index, q.overflow, q.customers))) {
+    // The damage notice was shown: no customer can be trusted to be found.
   } else if (q.customer_count <= 0) {
     lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, 0);
   } else {

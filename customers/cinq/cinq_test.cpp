@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -596,6 +597,32 @@ TEST_F(CinqTest, AnEmptyCustomerFileIsReportedAndCinqReturnsToTheMenu) {
   Run();
   ASSERT_NE(Picture(24, "The customer file is empty."), nullptr);
   EXPECT_EQ(Target(), "MENU");
+}
+
+TEST_F(CinqTest, ALostIndexWithCustomersOnFileIsReportedNotAnEmptyFile) {
+  Write("ARINDEX", "");
+  Write("AROVER", "");
+  Keys({" "});
+  Run();
+  ASSERT_NE(Picture(23, "ARINDEX is damaged: it is empty but customers are on file."), nullptr);
+  ASSERT_NE(Picture(24, "Run housekeeping's Remove deleted customer records."), nullptr);
+  EXPECT_EQ(Target(), "MENU");
+}
+
+TEST_F(CinqTest, ADamagedChainShowsItsBalanceAsDamagedNotZero) {
+  // The first amount of ACME's chain is not a number.
+  std::string ledger = data_->dir().Read("ARBKET.RND");
+  lib::RecordView r(ledger.substr(posting::kLedgerRecordLength, posting::kLedgerRecordLength));
+  r.SetDouble(posting::LedgerRecord::kAmountPos, std::numeric_limits<double>::quiet_NaN());
+  ledger.replace(posting::kLedgerRecordLength, posting::kLedgerRecordLength, r.bytes());
+  Write("ARBKET", ledger);
+  Code("ACME");
+  Keys({" ", k::kF10, k::kF10});
+  Run();
+  ASSERT_NE(Picture(24, "The ledger chain is damaged (ARBKET: bad amount in record 2)."), nullptr);
+  const ScreenState* s = CustomerScreen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE((Cut(*s, 8, 53, 27) + Cut(*s, 10, 53, 27)).find("DAMAGED"), std::string::npos);
 }
 
 TEST_F(CinqTest, ADateOfAFiscalYearThatIsNotSetUpIsRefused) {

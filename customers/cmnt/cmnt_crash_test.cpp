@@ -15,21 +15,7 @@ class CmntCrashTest : public CmntTest {
  protected:
   void SetUp() override {
     CmntTest::SetUp();
-    f::CustomerFileBuilder file;
-    file.Add(f::BillTo("CASH  "));                         // 2
-    file.Add(f::BillTo("HOUSE "));                         // 3
-    const int acme = file.Add(f::BillTo("ACME  "));        // 4
-    const int five = file.Add(f::ShipTo("ACME05", "ACME  "));  // 5
-    file.Add(f::BillTo("OVR   "));                         // 6
-    file.Link(acme, five);
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("ACME  ", 4)
-                             .Entry("ACME05", 5)
-                             .Entry("CASH  ", 2)
-                             .Entry("HOUSE ", 3)
-                             .Bytes());
-    WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
+    WriteAcmeCustomers();
     // A run that only starts and leaves: the files every run opens exist from here on.
     original_ = f::Snapshot(dir_.path());
     untouched_ = Finished({k::kF10});
@@ -47,6 +33,21 @@ class CmntCrashTest : public CmntTest {
     Script(keys);
     RunCmnt();
   }
+  // The directory as a station stopped dead where its keys end (in the form of a new customer,
+  // after the allocation) leaves it: no way out of the form runs.
+  f::DirectoryBytes StoppedAtTheEnd(const std::vector<std::string>& keys) {
+    f::Restore(dir_.path(), original_);
+    EXPECT_EQ(f::RunStoppedAfterStep(0,
+                                     [&] {
+                                       HookedKeyboard& script = Script(keys);
+                                       script.hooks[keys.size()] = [] { _exit(f::kFinishedChild); };
+                                       RunCmnt();
+                                     }),
+              f::kFinishedChild);
+    f::DirectoryBytes files = f::Snapshot(dir_.path());
+    f::Restore(dir_.path(), original_);
+    return files;
+  }
 
   // Stops the run of keys after every step in turn; allowed are the states of the runs given.
   void ExpectAllOrNothing(const std::vector<std::string>& keys,
@@ -56,7 +57,18 @@ class CmntCrashTest : public CmntTest {
     ASSERT_NE(allowed[2], untouched_) << "the update wrote nothing";
     const int stops = f::StopAfterEveryStep(
         dir_.path(), original_, allowed, [&] { Run(keys); },
-        [](int k, const f::DirectoryBytes&) { ADD_FAILURE() << "stopped after step " << k; });
+        [&](int k, const f::DirectoryBytes& now) {
+          std::string differ;
+          for (const auto& [name, bytes] : now) {
+            bool seen = false;
+            for (const auto& state : allowed) {
+              const auto at = state.find(name);
+              seen = seen || (at != state.end() && at->second == bytes);
+            }
+            if (!seen) differ += " " + name;
+          }
+          ADD_FAILURE() << "stopped after step " << k << ", unlike every allowed state:" << differ;
+        });
     EXPECT_GT(stops, 1);
     RecordProperty("stops", stops);
   }
@@ -68,13 +80,13 @@ class CmntCrashTest : public CmntTest {
 TEST_F(CmntCrashTest, ABillToAddition) {
   const auto allocate = Typed("NEWB") + List({"y"});
   ExpectAllOrNothing(allocate + Typed("New Bill", {k::kEnd, k::kDown, "y", k::kF10}),
-                     {Finished(allocate)});
+                     {StoppedAtTheEnd(allocate)});
 }
 
 TEST_F(CmntCrashTest, AShipToAdditionLinkedAtTheHeadOfItsChain) {
   const auto allocate = Typed("ACME") + List({"\t"}) + Typed("ACME01") + List({"y"});
   ExpectAllOrNothing(allocate + Typed("Acme One", {k::kEnd, k::kDown, "y", k::kF10}),
-                     {Finished(allocate)});
+                     {StoppedAtTheEnd(allocate)});
 }
 
 TEST_F(CmntCrashTest, AChange) {

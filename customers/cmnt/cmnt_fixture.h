@@ -112,6 +112,25 @@ class CmntTest : public testing_support::ScreenTest {
     dir_.Write(name + ".RND", bytes);
   }
   std::string ReadFile(const std::string& name) const { return dir_.Read(name + ".RND"); }
+  // Bill-tos CASH, HOUSE and ACME (with its ship-to ACME05) in ARINDEX, OVR in AROVER.
+  void WriteAcmeCustomers() const {
+    namespace f = customers::fixtures;
+    f::CustomerFileBuilder file;
+    file.Add(f::BillTo("CASH  "));                             // 2
+    file.Add(f::BillTo("HOUSE "));                             // 3
+    const int acme = file.Add(f::BillTo("ACME  "));            // 4
+    const int five = file.Add(f::ShipTo("ACME05", "ACME  "));  // 5
+    file.Add(f::BillTo("OVR   "));                             // 6
+    file.Link(acme, five);
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", f::CustomerIndexBuilder()
+                             .Entry("ACME  ", 4)
+                             .Entry("ACME05", 5)
+                             .Entry("CASH  ", 2)
+                             .Entry("HOUSE ", 3)
+                             .Bytes());
+    WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
+  }
   bool Exists(const std::string& name) const {
     return std::filesystem::exists(dir_.path() / (name + ".RND"));
   }

@@ -192,8 +192,8 @@ Allocation AllocateCustomer(Maintenance& m) {
   // (5) The code searched again inside the locks: another station may have added it since the
   // look-up of the main loop.
   // (5) Nothing is added into a damaged file (see index_pair_check.h).
-  if (const lib::DamageCheck damage = customers::CheckIndexPair(
-          m.index, m.overflow, m.customers, customers::PairCheck::kWhileOthersWork)) {
+  if (const lib::DamageCheck damage =
+          customers::CheckCustomerCounts(m.index, m.overflow, m.customers)) {
     UnlockAll(m);
     lib::ShowFileDamage(*damage);
     return Allocation::kDamaged;
@@ -294,13 +294,16 @@ void AbandonNewCustomer(Maintenance& m) {
 
 namespace {
 
-// The form of a new customer. A way out of it other than its keys (a hang-up, an end signal, a
-// fatal error) abandons the addition too, so that no live entry is left for a record that was
-// never confirmed.
+// The form of a new customer. The program ended from inside it (a hang-up, an end signal, a
+// fatal error, a restart of the suite) abandons the addition too, so that no live entry is left
+// for a record that was never confirmed.
 bool EditedOrAbandoned(Maintenance& m) {
   try {
     return EditCustomerFields(m);
-  } catch (...) {
+  } catch (const platform::ProgramEnded&) {
+    AbandonNewCustomer(m);
+    throw;
+  } catch (const platform::SuiteRestartRequested&) {
     AbandonNewCustomer(m);
     throw;
   }
@@ -311,6 +314,7 @@ bool EditedOrAbandoned(Maintenance& m) {
 void AddCustomer(Maintenance& m) {
   const Allocation allocation = AllocateCustomer(m);
   if (allocation == Allocation::kDamaged) {
+    // The damage notice was shown; nothing was written.
   } else if (allocation != Allocation::kAllocated) {
     platform::TheConsole().Bell();
     lib::PressSpaceMessage(

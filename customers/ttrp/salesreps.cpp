@@ -5,7 +5,10 @@
 //  (1) a salesrep's lines go into its own or deleted records in place, then the records appended
 //      behind the count, then the count that covers them;
 //  (2) the rebuild reads every record first and writes the sorted records over the file in
-//      place, then the count, then cuts the file behind it.
+//      place, then the count, then cuts the file behind it;
+//  (3) each of the two is one journal update (lib/update.h), begun after everything it decides
+//      on is read and checked: a stop part-way leaves ARSALREP as before, never a line lost or
+//      twice. The file stays in place: other stations keep it open.
 #include <algorithm>
 #include <set>
 
@@ -19,6 +22,7 @@
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
+#include "lib/update.h"
 #include "lib/spoption.h"
 #include "lib/sppick.h"
 #include "lib/spwindow.h"
@@ -545,6 +549,7 @@ bool SaveCommissionLines(const std::string& code, const std::string& name,
   lib::RecordView header =
       file.RecordCount() > 0 ? file.Read(1)
                              : lib::RecordView(std::string(customers::kSalesrepRecordLength, ' '));
+  lib::Update update({&file});  // see (3)
   size_t next = 0;
   for (int i = 1; i <= n; ++i) {
     customers::SalesrepRecord& r = records[static_cast<size_t>(i - 1)];
@@ -564,7 +569,7 @@ bool SaveCommissionLines(const std::string& code, const std::string& name,
   }
   header.SetInt16(lib::kCountPos, static_cast<int16_t>(count));
   file.Write(1, header);  // see (1)
-  file.Flush();
+  update.Commit();
   file.Unlock();
   file.Close();
   lib::ClearLine(lib::kPromptLine);
@@ -588,6 +593,9 @@ int SortSalesreps() {
   }
   const bool by_product = lib::Common().CompanyName.substr(0, 6) == "Q.V.Z.";
   std::vector<lib::RecordView> records;
+  // See (3). The sort work file is the update's too: a station stopped part-way leaves none.
+  lib::Update update({&file});
+  update.AddWorkFile(state.sort_work_file);
   lib::DataFile& work = state.sort_work;
   const bool own_work = !work.IsOpen();
   if (own_work)
@@ -620,7 +628,7 @@ int SortSalesreps() {
   header.SetInt16(lib::kCountPos, static_cast<int16_t>(sorted.size()));
   file.Write(1, header);  // see (2)
   file.Truncate(lib::DataRecordNumber(static_cast<int>(sorted.size())));
-  file.Flush();
+  update.Commit();
   file.Unlock();
   file.Close();
   if (own_work) work.Close();

@@ -12,6 +12,7 @@
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
+#include "lib/update.h"
 #include "lib/spwindow.h"
 #include "platform/console.h"
 
@@ -296,12 +297,12 @@ bool RowNumbersChange(const EditedTable& table) {
   return false;
 }
 
-void RewriteCodeTable(lib::DataFile& file, const std::vector<std::string>& rows, int max_rows) {
+void WriteCodeTable(lib::DataFile& file, const std::vector<std::string>& rows, int max_rows) {
   const int count = std::min(static_cast<int>(rows.size()), max_rows);
   const size_t length = static_cast<size_t>(file.RecordLength());
-  lib::WholeFileLock(file);
   // Rows first, then the count that covers them, then the surplus cut off: a crash between any
-  // two writes leaves a count that names only rows on file.
+  // two writes leaves a count that names only rows on file. It is rewritten in place, as other
+  // stations keep it open.
   for (int i = 1; i <= count; ++i) {
     std::string row = rows[static_cast<size_t>(i - 1)];
     row.resize(length, ' ');
@@ -311,8 +312,6 @@ void RewriteCodeTable(lib::DataFile& file, const std::vector<std::string>& rows,
   header.SetInt16(lib::kCountPos, static_cast<int16_t>(count));
   file.Write(1, header);
   file.Truncate(lib::DataRecordNumber(count));
-  file.Flush();
-  lib::ReopenAfterWrite(file);
 }
 
 void SaveTerms(EditedTable& table) {
@@ -320,21 +319,20 @@ void SaveTerms(EditedTable& table) {
   DropBlankRows(table);
   lib::DataFile file;
   customers::OpenTermsFile(file);
-  RewriteCodeTable(file, table.rows, customers::kMaxTermsRows);
+  lib::WholeFileLock(file);
+  lib::Update update({&file});  // a stop part-way leaves the table as it was
+  WriteCodeTable(file, table.rows, customers::kMaxTermsRows);
+  update.Commit();
   file.Close();
   lib::ClearLine(lib::kPromptLine);
 }
 
-void RekeySpecialPrices(const std::vector<PriceMove>& moves) {
-  if (moves.empty()) return;
+void RekeySpecialPrices(lib::DataFile& file, const std::vector<PriceMove>& moves) {
   std::map<std::string, std::string> keys;
   for (const PriceMove& move : moves) {
     keys[customers::TypePriceKey(move.from)] =
         move.to == 0 ? std::string(customers::kDeletedPriceKey) : customers::TypePriceKey(move.to);
   }
-  lib::DataFile file;
-  customers::OpenSpecialPriceFile(file);
-  lib::WholeFileLock(file);
   // One pass from the old keys to the new: a price moved to a number is never moved again by
   // the move of the type that had that number before.
   const int n = lib::CountedRecords(file);
@@ -346,9 +344,6 @@ void RekeySpecialPrices(const std::vector<PriceMove>& moves) {
     price.SetKey2(to->second);
     file.Write(lib::DataRecordNumber(i), price.Record());
   }
-  file.Flush();
-  file.Unlock();
-  file.Close();
 }
 
 namespace {
@@ -402,21 +397,18 @@ int AskWherePricesGo(const SpecialPriceType& type, const std::vector<std::string
 }  // namespace
 
 void SaveTypes(EditedTable& table, const std::vector<SpecialPriceType>& loaded) {
-  ShowSaving();
   DropBlankRows(table);
   if (static_cast<int>(table.rows.size()) > customers::kMaxTypeRows) {
     table.rows.resize(customers::kMaxTypeRows);
     table.origins.resize(customers::kMaxTypeRows);
   }
-  lib::DataFile file;
-  customers::OpenCustomerTypeFile(file);
-  RewriteCodeTable(file, table.rows, customers::kMaxTypeRows);
-  file.Close();
   const bool any_base7 = std::any_of(table.rows.begin(), table.rows.end(), IsBase7);
-  for (int16_t r = 14; r <= 24; ++r) lib::ClearLine(r);
+  for (int16_t r = 14; r <= 23; ++r) lib::ClearLine(r);
 
   // Each type that was of base "7" keeps its prices under the number it has now; the user says
-  // where the prices of one that is gone or no longer of base "7" go.
+  // where the prices of one that is gone or no longer of base "7" go. The questions come before
+  // the locks: the types and the prices they take along are then saved as one update, so a stop
+  // part-way never leaves prices under the numbers of other types.
   std::vector<PriceMove> moves;
   for (const SpecialPriceType& type : loaded) {
     int now = 0;
@@ -429,8 +421,22 @@ void SaveTypes(EditedTable& table, const std::vector<SpecialPriceType>& loaded) 
     }
     moves.push_back({type.number, AskWherePricesGo(type, table.rows, any_base7)});
   }
-  RekeySpecialPrices(moves);
+  ShowSaving();  // after the questions: nothing waits for the user from here on
+  lib::DataFile types, prices;
+  customers::OpenCustomerTypeFile(types);
+  if (!moves.empty()) customers::OpenSpecialPriceFile(prices);
+  const bool move_prices = prices.IsOpen();  // not open: the pricing module is not installed
+  lib::WholeFileLock(types);
+  if (move_prices) lib::WholeFileLock(prices);
+  lib::Update update({&types});
+  if (move_prices) update.Attach(prices);
+  WriteCodeTable(types, table.rows, customers::kMaxTypeRows);
+  if (move_prices) RekeySpecialPrices(prices, moves);
+  update.Commit();
+  prices.Close();
+  types.Close();
   lib::ClearLine(20);
+  lib::ClearLine(lib::kPromptLine);
 
   if (any_base7) {
     lib::CloseAllFiles();

@@ -69,9 +69,9 @@ void EditTypes();
 void DropBlankRows(EditedTable& table);
 // Whether saving table would give a row that existed another number than it had.
 bool RowNumbersChange(const EditedTable& table);
-// Rewrites a code table in place under its lock: rows to records 2.., the header (count and
-// blanks) after them, the file truncated behind the last row.
-void RewriteCodeTable(lib::DataFile& file, const std::vector<std::string>& rows, int max_rows);
+// Writes a code table in place, under the caller's lock and update: rows to records 2.., the
+// header (count and blanks) after them, the file truncated behind the last row.
+void WriteCodeTable(lib::DataFile& file, const std::vector<std::string>& rows, int max_rows);
 void SaveTerms(EditedTable& table);
 
 // A loaded type of pricing base "7": its number and description as loaded.
@@ -84,12 +84,13 @@ struct PriceMove {
   int from = 0;
   int to = 0;
 };
-// Saves the types, settles the type prices of every type that was of base "7" (asking where the
-// user must decide) and re-keys IVSPCUST in one pass; hands over to DRIX when a type of base "7"
-// is on file.
+// Settles the type prices of every type that was of base "7" (asking where the user must
+// decide), then saves the types and re-keys IVSPCUST in one update; hands over to DRIX when a
+// type of base "7" is on file.
 void SaveTypes(EditedTable& table, const std::vector<SpecialPriceType>& loaded);
-// The one pass over IVSPCUST: every type price keyed by a move's old number takes its new key.
-void RekeySpecialPrices(const std::vector<PriceMove>& moves);
+// The one pass over IVSPCUST, under the caller's lock and update: every type price keyed by a
+// move's old number takes its new key.
+void RekeySpecialPrices(lib::DataFile& prices, const std::vector<PriceMove>& moves);
 
 // ---- salesreps ---------------------------------------------------------------------------
 void SalesrepSetup();

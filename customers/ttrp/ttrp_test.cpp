@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "customers/code_tables_fixture.h"
+#include "customers/crash_fixture.h"
 #include "lib/common_block.h"
 #include "lib/counted_file.h"
 #include "lib/spframe.h"
@@ -719,5 +720,88 @@ TEST_F(TtrpTest, TheSalesrepListingOfASelectionToTheScreen) {
   Compare("salesreps.rep");
 }
 
+
+// ---- saves stopped after every file step ------------------------------------------------
+
+// After the next station's recovery every table is byte for byte as before the save or as after
+// it (for the salesreps also as after the save of the lines, before the rebuild).
+class TtrpCrashTest : public TtrpTest {
+ protected:
+  using Script = std::function<void()>;
+  void SetUp() override {
+    TtrpTest::SetUp();
+    Write("ARTERM", TermsFile({fx::Terms("Alpha", 0, 0, 10, 0), fx::Terms("Bravo", 0, 0, 20, 0),
+                               fx::Terms("Charlie", 0, 0, 30, 0)}));
+    Write("ARTYPE", TypesFile({fx::Type("Retail", "2", 5), fx::SpecialPriceType("Special", 7)}));
+    Write("IVSPCUST", Prices({fx::SpecialPrice("><><><", "TYPE02", "p1"),
+                              fx::SpecialPrice("CUST01", "CUST01", "p2"),
+                              fx::SpecialPrice("><><><", "TYPE01", "p3")}));
+    customers::SalesrepRecord line2 = fx::Salesrep("BOB", "Bob", "2", "B??", 4);
+    Write("ARSALREP", SalesrepFile({fx::Salesrep("BOB", "Bob", "2", "A??", 5),
+                                    fx::Salesrep("AL ", "Alice", "2", "???", 3), line2},
+                                   "HDR"));
+    original_ = fx::Snapshot(Dir());
+    untouched_ = Finished([&] { Type("4"); });
+  }
+  std::filesystem::path Dir() const { return data_.dir().path(); }
+  fx::DirectoryBytes Finished(const Script& keys) {
+    fx::Restore(Dir(), original_);
+    EXPECT_EQ(fx::RunStoppedAfterStep(0, [&] { keys(), Run(); }), fx::kFinishedChild);
+    fx::DirectoryBytes files = fx::Snapshot(Dir(), &fx::DataFileOrJournal);
+    fx::Restore(Dir(), original_);
+    return files;
+  }
+  int ExpectAllOrNothing(const Script& keys, const std::vector<fx::DirectoryBytes>& also = {}) {
+    std::vector<fx::DirectoryBytes> allowed = {fx::Snapshot(Dir(), &fx::DataFileOrJournal),
+                                               untouched_, Finished(keys)};
+    allowed.insert(allowed.end(), also.begin(), also.end());
+    EXPECT_NE(allowed[2], untouched_) << "the save wrote nothing";
+    const int stops = fx::StopAfterEveryStep(
+        Dir(), original_, allowed, [&] { keys(), Run(); },
+        [](int k, const fx::DirectoryBytes&) { ADD_FAILURE() << "stopped after step " << k; },
+        &fx::DataFileOrJournal);
+    EXPECT_GT(stops, 2);
+    RecordProperty("stops", stops);
+    return stops;
+  }
+  fx::DirectoryBytes original_;
+  fx::DirectoryBytes untouched_;
+};
+
+TEST_F(TtrpCrashTest, TheTermsSavedWithARowDeleted) {
+  ExpectAllOrNothing([&] {
+    Type("1");
+    Keys({k::kF2, k::kF10, "y", " ", "y", "n", k::kF10});
+  });
+}
+
+TEST_F(TtrpCrashTest, TheTypesSavedWithTheirSpecialPricesRekeyed) {
+  ExpectAllOrNothing([&] {
+    Type("2");
+    Keys({k::kF2, k::kF10, "y", " ", "y"});  // Retail goes: Special's prices move to type 1
+  });
+}
+
+TEST_F(TtrpCrashTest, ASalesrepsLinesSavedAndTheFileRebuiltInOrder) {
+  const Script lines = [&] {
+    Type("3");
+    Type("CY");
+    Keys({k::kEnter, "y"});  // not on file: add it
+    Type("Cy Young");
+    Keys({k::kEnter, "2"});  // percentages based on sales
+    Type("P1");
+    Keys({k::kEnter});
+    Type("5");
+    Keys({k::kEnter, k::kEnter});
+    Type("20");
+    Keys({k::kEnter, k::kF10, "y"});
+  };
+  ExpectAllOrNothing(
+      [&] {
+        lines();
+        Keys({k::kF10, "n", k::kF10});
+      },
+      {Finished(lines)});
+}
 }  // namespace
 }  // namespace ttrp

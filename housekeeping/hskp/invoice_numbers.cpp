@@ -20,6 +20,7 @@
 #include "lib/spmessage.h"
 #include "lib/sppick.h"
 #include "lib/spwindow.h"
+#include "lib/update.h"
 #include "platform/console.h"
 
 namespace hskp {
@@ -374,6 +375,9 @@ void ResetNextInvoiceNumbers() {
     console.Colour(b.ColourText);
     const int old_count = static_cast<int>(stored.size());
     const int m = static_cast<int>(kept.size());
+    // One update: a stop part-way leaves the rows as they were.
+    lib::Update update({&file});
+    for (int r = 1; r <= std::max(m, old_count) + 1; ++r) update.Keep(file, r);
     for (int i = 0; i < m; ++i) {  // see (1)
       const GridRow& g = kept[static_cast<size_t>(i)];
       file.Write(i + 2, lib::InvoiceNumberRecord(g.division, g.centre, g.number).Record());
@@ -384,6 +388,7 @@ void ResetNextInvoiceNumbers() {
     for (int r = m + 2; r <= old_count + 1; ++r) {  // see (3)
       file.Write(r, lib::RecordView(std::string(8, ' ')));
     }
+    update.Commit();
   }
   file.Unlock();
   file.Close();

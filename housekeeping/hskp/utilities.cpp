@@ -224,11 +224,14 @@ void ChangeCustomerCode() {
   lib::ClearLine(20);
   Text(20, 20, "Working on file [        ] record [      ]");
   Text(22, 23, "Terminal will beep when finished.");
-  housekeeping::ChangeCustomerCodeEverywhere(
-      s.files, old_code, new_code, s.years, [](const std::string& file, int record) {
-        Text(20, 37, lib::PadRight(file, 8));
-        Text(20, 55, lib::PadLeft(std::to_string(record), file.rfind("IVBODY", 0) == 0 ? 6 : 5));
-      });
+  RunOrSayUndone([&] {
+    housekeeping::ChangeCustomerCodeEverywhere(
+        s.files, old_code, new_code, s.years, [](const std::string& file, int record) {
+          Text(20, 37, lib::PadRight(file, 8));
+          Text(20, 55,
+               lib::PadLeft(std::to_string(record), file.rfind("IVBODY", 0) == 0 ? 6 : 5));
+        });
+  });
   Beep(1);
 }
 
@@ -283,6 +286,7 @@ void ZeroKeyCustomerAmounts() {
     Text(20, 23, "Working on customer [      ]");
     Text(21, 23, "Terminal will beep when finished.");
   }
+  // Not undone as a whole: the files are deleted after the customers' update is committed.
   housekeeping::ZeroKeyAmounts(s.files, options, s.years,
                                [](const std::string& code) { Text(20, 44, code); });
   Beep(5);
@@ -320,7 +324,7 @@ void ZeroOneCustomerBalance() {
   }
   Text(18, 23, "Working on customer [" + lib::PadRight(choice.code, 6) + "]");
   Text(19, 23, "Terminal will beep when finished.");
-  housekeeping::ZeroOneBalance(s.files, choice.record_number);
+  RunOrSayUndone([&] { housekeeping::ZeroOneBalance(s.files, choice.record_number); });
   Beep(5);
 }
 

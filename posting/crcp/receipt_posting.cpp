@@ -493,7 +493,7 @@ PostingOutcome WriteReceipt(Crcp& c, const PostingChoice& choice) {
     }
     update.Keep(c.customers, bill_to);
     update.Keep(c.ledger, 1);
-    update.Keep(entries, 1);
+    if (with_batch) update.KeepGlBatch(files, batch);
     PrintAt(24, 24, "Saving invoice [      ]");
     double sum = 0;
     bool whole = true;

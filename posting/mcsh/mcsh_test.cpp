@@ -691,5 +691,27 @@ TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
   EXPECT_GT(figures.as_after, 0);
 }
 
+TEST_F(McshTest, ABatchThatCannotBeWrittenIsRefusedBeforeTheFirstWrite) {
+  // The sales account's budget record lies beyond GLBUDGET.
+  std::string accounts = dir_.Read("GLACCTS.RND");
+  posting::AccountRecord sales(lib::RecordView(
+      accounts.substr(6 * posting::kAccountRecordLength, posting::kAccountRecordLength)));
+  ASSERT_EQ(sales.AccountNumber(), "400000");
+  sales.SetSlot(1, "01", "01", 99);
+  accounts.replace(6 * posting::kAccountRecordLength, posting::kAccountRecordLength,
+                   sales.Record().bytes());
+  Write("GLACCTS", accounts);
+  int writes = 0;
+  posting::InstallUpdateWriteHook([&](const lib::DataFile&, int64_t) { ++writes; });
+  Invoice("1206");
+  DistLine("400000", "50");
+  FinishAndPost();
+  Keys({" "});  // "Nothing was posted."
+  RunMcsh();
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(LedgerCount(), 1);
+  EXPECT_TRUE(KeysUsedUp());
+}
+
 }  // namespace
 }  // namespace mcsh

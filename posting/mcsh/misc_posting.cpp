@@ -4,7 +4,8 @@
 // Write order (a crash after any single write leaves every chain whole):
 //   (1) everything the posting decides on is checked before the first write, under the locks:
 //       the period, the customer record, the customer's chain (whole, the invoice not on it), the
-//       ledger's room for both records and the fiscal year of the sales history;
+//       ledger's and the profit file's room, every account the G/L batch may post to (its budget
+//       record, its entry chain, the entry file's room) and the fiscal year of the sales history;
 //   (2) the two invoice work lines (CRCPIV records 1 and 2), then per line the sales history
 //       (posting::UpdateSalesHistory keeps its own order) and the ledger record: the record,
 //       the count that covers it and, after a re-open, the link that makes it reachable
@@ -52,6 +53,35 @@ GlWorkRecord Line(const std::string& account, const std::string& description, co
   w.SetAmount(amount);
   w.SetDebitCredit(debit ? "D" : "C");
   return w;
+}
+
+std::vector<GlWorkRecord> DistributionRecords(lib::DataFile& gl_work, const Mcsh& m);
+
+// A batch with a line for every account the posting may post to (the distribution's, the bank,
+// the receivable and the exchange account), for the checks before the first write.
+posting::GlBatch ProbeBatch(Mcsh& m, const MiscChoice& choice, int period) {
+  const lib::CommonBlock& b = lib::Common();
+  posting::GlBatch probe;
+  probe.period = period;
+  probe.fallback_slot = true;
+  auto add = [&](const std::string& account, const std::string& division,
+                 const std::string& centre) {
+    if (Trim(account).empty()) return;
+    posting::GlBatchLine line;
+    line.account = account;
+    line.division = division;
+    line.profit_centre = centre;
+    line.amount = 1;  // any amount that is not skipped
+    probe.lines.push_back(line);
+  };
+  for (const GlWorkRecord& w : DistributionRecords(m.gl_work, m)) {
+    add(w.Account(), w.Division(), w.ProfitCentre());
+  }
+  for (const std::string& account :
+       {choice.bank_account, b.Receipt.ReceivableAccount, b.Receipt.ExchangeAccount}) {
+    add(account, choice.bank_division, choice.bank_centre);
+  }
+  return probe;
 }
 
 // The distribution lines as CRCPGL holds them (WriteDistributionLines wrote them so).
@@ -323,6 +353,10 @@ MiscOutcome WriteMiscPosting(Mcsh& m, const MiscChoice& choice) {
   const lib::ParameterFile params = lib::LoadParameterFile();
 
   fit = fit && lib::CountedRecords(profit) < lib::kMaxDataRecords;
+  // Every account the batch may post to, checked as the batch will check it (see (1)).
+  const posting::GlFiles probe_files{m.account_index, m.account_index_count, m.accounts,
+                                     m.account_periods, entries};
+  fit = fit && posting::CheckGlBatch(probe_files, ProbeBatch(m, choice, period)).ok();
   if (!fit) {
     st.out.refused = true;
   } else {

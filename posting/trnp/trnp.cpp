@@ -404,6 +404,14 @@ void Trnp::CustomerCycle() {
     }
     customer_record = choice.record_number;
     const customers::CustomerRecord customer(customers.Read(customer_record));
+    // An entry that leads to another customer's record: nothing is posted to the wrong one.
+    if (customer.CustomerCode() != code) {
+      lib::ShowFileDamage({std::string(customers::kCustomerIndexFileName),
+                           "the entry of " + lib::QuotedCode(code) +
+                               " leads to another customer's record",
+                           std::string(customers::kRebuildIndexAdvice)});
+      continue;
+    }
     customer_code = customer.CustomerCode();
     last_code = customer_code;
     ClearLedgerArea();

@@ -666,6 +666,7 @@ void Trnp::PostWithDistribution() {
       update.Attach(*file);
     }
     KeepPostingRecords(update, *this, *position, entries, profit);
+    update.KeepGlBatch(gl_files, batch);
     const PostingValues v =
         SumPostingValues(kept, accounts.tax1, accounts.tax2, accounts.other_charges, accounts.pairs,
                          history, IsCreditItem());

@@ -244,23 +244,23 @@ class TrnpTest : public testing_support::ScreenTest {
   void LeaveGrid() { Keys({k::kF10}); }
   void Leave() { Keys({k::kF10}); }
   // Invoice, next number, no PO, the default date, no comment, the amount.
-  void InvoiceLine(const std::string& amount, const std::string& menu = "1") {
+  void InvoiceLine(const std::string& amount, const std::string& menu = "1",
+                   const std::string& number = "") {
     Type(menu);
-    Field("");          // invoice number: next
+    Field(number);      // invoice number: "" for the next
     Field("");          // PO
     Keys({k::kEnter});  // date
     Field("");          // comment
     Field(amount);
   }
   // An invoice of 113.00 (sales 100, tax 13) posted for code, then the leave key.
-  void ScriptSalesInvoiceOf113(const std::string& code) {
+  void ScriptSalesInvoiceOf113(const std::string& code, const std::string& number = "") {
     Customer(code);
-    InvoiceLine("113");
+    InvoiceLine("113", "1", number);
     Line(kSales, "100");
     Line(kTax1, "13");
     LeaveGrid();
     ConfirmInvoice();
-    Leave();
   }
   // An invoice of 100.00 to sales posted for code, then the leave key.
   void ScriptSalesInvoiceOf100(const std::string& code) {
@@ -883,6 +883,7 @@ TEST_F(TrnpTest, TheEndKeyGoesToRowCountModTenOfTheLastPage) {
 
 TEST_F(TrnpTest, TheSavingRowShowsEveryLineInTurn) {
   ScriptSalesInvoiceOf113("C1");
+  Leave();
   std::vector<std::string> shown;
   InstallUpdateWriteHook([&](const lib::DataFile&, int64_t) {
     std::string account;
@@ -913,6 +914,7 @@ TEST_F(TrnpTest, ACustomerWithABlankCurrencyLetterIsForeign) {
   file.replace(at, customer::kRecordLength, c1.Record().bytes());
   Write("ARCUSTS", file);
   ScriptSalesInvoiceOf113("C1");
+  Leave();
   Run();
   const std::vector<GlEntryRecord> gl = GlEntries(15);
   ASSERT_EQ(gl.size(), 4u);  // at the default rate 1.25, with an exchange line
@@ -953,6 +955,7 @@ TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
       dir_.path(), [&] { WriteStandardFiles(); },
       [&] {
         ScriptSalesInvoiceOf113("C1");
+        Leave();
         Run();
         return Target() == "MENU";
       },
@@ -973,18 +976,8 @@ TEST_F(TrnpTest, EightStationsPostingWhileOneIsKilledLoseAndDuplicateNothing) {
   // One station's run: kPerRun (or kEach) invoices of 113.00 with its own typed numbers.
   auto station_run = [&](int station, int run, int count) {
     for (int i = 1; i <= count; ++i) {
-      Keys({k::kTab});
-      Customer("C1");
-      Type("1");
-      Field(std::to_string(number_of(station, run, i)));
-      Field("");          // PO
-      Keys({k::kEnter});  // date
-      Field("");          // comment
-      Field("113");
-      Line(kSales, "100");
-      Line(kTax1, "13");
-      LeaveGrid();
-      ConfirmInvoice();
+      Keys({k::kTab});  // the last customer's code out of the field
+      ScriptSalesInvoiceOf113("C1", std::to_string(number_of(station, run, i)));
     }
     Leave();
     Run();

@@ -1,12 +1,17 @@
 // The housekeeping removals killed after every step, with and without a second station reading.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "customers/customer_fixture.h"
+#include "housekeeping/code_change.h"
 #include "housekeeping/paid_invoices.h"
 #include "housekeeping/remove_deleted.h"
+#include "housekeeping/zero_amounts.h"
+#include "posting/ledger_file.h"
 #include "posting/posting_fixture.h"
 #include "tests/crash/crash_harness.h"
 #include "tests/support/data_dir_fixture.h"
@@ -106,6 +111,60 @@ TEST_F(HousekeepingCrashTest, RemoveDeletedCustomersEndsAllOldOrAllNewAfterAKill
     MasterFiles files;
     files.OpenAll();
     if (RemoveDeletedCustomerRecords(files) < 0) throw 1;
+  });
+}
+
+// A station that keeps ARBKET open (sitting in an inquiry) and closes it after a while: the
+// removal waits with its locks held, so the station cannot post meanwhile, then goes on.
+TEST_F(HousekeepingCrashTest, RemovePaidInvoicesWaitsForAStationKeepingTheLedgerOpen) {
+  WriteFixture();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t station = fork();
+  if (station == 0) {
+    lib::DataFile ledger;
+    posting::OpenLedgerFile(ledger);
+    (void)!write(ready[1], "r", 1);
+    // While the removal waits for the replace, a posting's first lock is refused throughout.
+    int refused = 0;
+    for (int i = 0; i < 15; ++i) {
+      usleep(100'000);
+      lib::DataFile customers;
+      customers::OpenCustomerFile(customers);
+      if (!customers.Shared().Lock().ok()) ++refused;
+    }
+    _exit(refused);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  MasterFiles files;
+  files.OpenAll();
+  lib::DataFile hskp1, hskp2;
+  hskp1.Open("HSKP1X", kItemGroupRecordLength, platform::OpenMode::kCreate, lib::FileKind::kWork);
+  hskp2.Open("HSKP2X", kChainHeadRecordLength, platform::OpenMode::kCreate, lib::FileKind::kWork);
+  usleep(200'000);  // the station has begun its tries
+  EXPECT_EQ(RemovePaidInvoiceRecords(files, hskp1, hskp2, "930131", "Test Co"), 2);
+  int status = 0;
+  waitpid(station, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_GE(WEXITSTATUS(status), 10);  // every try while the removal held its locks
+  files.CloseAll();
+  EXPECT_EQ(lib::LoadInt16(ReadFile("ARBKET").data()), 2);
+}
+
+TEST_F(HousekeepingCrashTest, ChangeCustomerCodeEndsAllOldOrAllNewAfterAKillAtAnyStep) {
+  Sweep("HSKP change customer code", [] {
+    MasterFiles files;
+    files.OpenAll();
+    ChangeCustomerCodeEverywhere(files, "C1", "C9", {});
+  });
+}
+
+TEST_F(HousekeepingCrashTest, ZeroOneBalanceEndsAllOldOrAllNewAfterAKillAtAnyStep) {
+  Sweep("HSKP zero one balance", [] {
+    MasterFiles files;
+    files.OpenAll();
+    if (ZeroOneBalance(files, 2) < 1) throw 1;
   });
 }
 
