@@ -13,6 +13,7 @@
 #include "customers/customer_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
+#include "tests/support/report_harness.h"
 
 namespace report_kit::fixtures {
 
@@ -111,5 +112,20 @@ inline void WriteSalesCompany(
              SalesHistory("DELTA ", "DELTA ",
                           {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {70, 30}})}));
 }
+
+// A report harness over a company with the standard code tables, run on 15 March 1993 from MENU
+// with printer 1 chosen.
+class ReportCompanyTest : public testing_support::ReportHarness {
+ protected:
+  void SetUp() override {
+    ReportHarness::SetUp();
+    block_.AccountingDate = "930315";
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+    WriteFile("ARTERM", StandardTerms());
+    WriteFile("ARTYPE", StandardTypes());
+    WriteFile("ARSALREP", StandardSalesreps());
+  }
+};
 
 }  // namespace report_kit::fixtures

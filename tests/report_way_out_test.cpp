@@ -49,19 +49,13 @@ const std::vector<Program> &ReportPrograms() {
   return programs;
 }
 
-class ReportWayOutTest : public testing_support::ReportHarness {
+class ReportWayOutTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    ReportCompanyTest::SetUp();
     // As an earlier program's screen report leaves it.
     block_.ScreenReport = -1;
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     cf::CustomerFileBuilder file;
     const int acme = file.Add(cf::BillTo("ACME  ", "Acme Tools"));
     WriteFile("ARCUSTS", file.Bytes());

@@ -39,16 +39,11 @@ using testing_support::operator+;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
-class SlanTest : public testing_support::ReportHarness {
+class SlanTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    ReportCompanyTest::SetUp();
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     StandardData();
   }
 
