@@ -23,6 +23,7 @@
 #include "customers/code_tables.h"
 #include "lib/data_file.h"
 #include "lib/spframe.h"
+#include "lib/sphelp.h"
 #include "lib/spindex.h"
 #include "lib/splookup.h"
 #include "lib/spready.h"
@@ -97,6 +98,21 @@ void NoteReportDestination();
 bool ScreenReportOfThisRun();
 // The end of the report: TopOfForm, the spool job ended.
 void EndPrinting(int16_t page, int16_t line);
+
+// A report line laid out by column (1-based), its trailing blanks dropped.
+class ReportLine {
+ public:
+  ReportLine& At(int column, std::string_view text) {
+    const auto at = static_cast<size_t>(column - 1);
+    if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
+    text_.replace(at, text.size(), text);
+    return *this;
+  }
+  std::string Text() const { return lib::TrimRight(text_); }
+
+ private:
+  std::string text_;
+};
 
 // The way out: PrinterType positive again; SCRV after a screen report of this
 // run (ReturnKey by screen_rule), else the program's return target with its
