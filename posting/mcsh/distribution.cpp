@@ -73,6 +73,8 @@ FieldAnswer EnterAccount(Mcsh& m, int row, const std::string& current) {
   static const lib::OverflowList kNoOverflow;  // the postings do not search GLOVER
   lib::CodeField field;
   field.key_width = static_cast<int16_t>(b.AccountDigits > 0 ? b.AccountDigits : 6);
+  // Only the significant digits are compared; the rest of the 6-byte key is filler.
+  field.filler_width = static_cast<int16_t>(posting::kAccountWidth - field.key_width);
   field.main_index = &m.account_index;
   field.list = &kNoOverflow;
   field.main_count = static_cast<int16_t>(m.account_index_count);

@@ -653,6 +653,23 @@ TEST_F(McshTest, AccountFieldIsAsWideAsTheAccountDigits) {
   EXPECT_TRUE(KeysUsedUp());
 }
 
+// The browse window takes the description from the record the index entry names: with four
+// digits the entry's last two key bytes are filler, not the record number.
+TEST_F(McshTest, AccountBrowseWithFewerDigitsShowsEachAccountsDescription) {
+  WriteData(false, "0101", true);
+  block_.AccountDigits = 4;
+  Invoice("1206");
+  Keys({k::kF5});  // the window stays on the screen when the keys run out
+  RunMcsh();
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) {
+    if (Row(row).find("4000") != std::string::npos) {
+      shown = Row(row).find("Account 4000") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
   const std::string index = dir_.Read("GLINDEX.RND");
   lib::RecordView header(index.substr(0, 8));

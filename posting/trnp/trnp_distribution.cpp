@@ -265,6 +265,8 @@ class DistributionEditor {
     for (;;) {
       lib::CodeField field;
       field.key_width = c_.AccountDigits > 0 ? c_.AccountDigits : 6;
+      // Only the significant digits are compared; the rest of the 6-byte key is filler.
+      field.filler_width = static_cast<int16_t>(posting::kAccountWidth - field.key_width);
       field.main_index = &t_.gl_index;
       field.list = &empty_list_;
       field.main_count = static_cast<int16_t>(t_.gl_index_count);
