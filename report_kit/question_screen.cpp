@@ -8,19 +8,20 @@
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
 #include "lib/sppick.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace report_kit {
 
-void ShowInFrame(int16_t row, const std::string& text, int width) {
-  auto& console = platform::TheConsole();
+void ShowInFrame(int16_t row, const std::string &text, int width) {
+  auto &console = platform::TheConsole();
   console.Colour(lib::Common().ColourScreen);
   console.Locate(row, 5);
   console.Print(lib::PadRight(text, width));
   console.Colour(lib::Common().ColourText);
 }
 
-void Confirm(int16_t row, const std::string& text) {
+void Confirm(int16_t row, const std::string &text) {
   ShowInFrame(row, text);
   lib::ClearLine(lib::kPromptLine);
 }
@@ -29,15 +30,15 @@ void Hint(std::string_view text) {
   lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText(std::string(text)));
 }
 
-void Refuse(const std::string& message) {
+void Refuse(const std::string &message) {
   platform::TheConsole().Bell();
   lib::PressSpaceMessage(message, lib::kPromptLine, lib::Common().ColourMessage);
 }
 
-bool IsLeave(const std::string& key) { return key == lib::Common().KeyEscape; }
+bool IsLeave(const std::string &key) { return key == lib::Common().KeyEscape; }
 
 std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
-                  std::string& value) {
+                  std::string &value) {
   int16_t max_length = length, up = upper ? 1 : 0, digits = numeric ? 1 : 0, yes_no = 0, masked = 0,
           exit_keys = 1, width = length;
   std::string key;
@@ -46,17 +47,17 @@ std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool 
   return key;
 }
 
-int16_t AnswerColumn(const std::vector<int16_t>& columns, size_t label, int16_t fallback) {
+int16_t AnswerColumn(const std::vector<int16_t> &columns, size_t label, int16_t fallback) {
   return label < columns.size() && columns[label] > 0 ? columns[label] : fallback;
 }
 
-Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const PickPlace& place,
-                     const std::string& current, std::string_view program_code,
-                     const std::string& last_key, const std::function<void()>& ask,
+Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const PickPlace &place,
+                     const std::string &current, std::string_view program_code,
+                     const std::string &last_key, const std::function<void()> &ask,
                      bool take_empty) {
   const auto width = static_cast<size_t>(key_width);
-  auto name_of = [&](const std::string& code) {
-    for (const std::string& entry : table) {
+  auto name_of = [&](const std::string &code) {
+    for (const std::string &entry : table) {
       if (lib::TrimRight(entry.substr(0, width)) == code) {
         return lib::TrimRight(entry.substr(std::min(entry.size(), width)));
       }
@@ -93,8 +94,41 @@ Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const P
   return p;
 }
 
-bool AskQuestions(const QuestionLoop& loop) {
-  const lib::CommonBlock& b = lib::Common();
+std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
+                        const std::function<void()> &ask) {
+  for (;;) {
+    ask();
+    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
+         "clear entry and press <enter> for all.");
+    std::string value = currency == kAll ? "" : currency;
+    const std::string key = Field(row, column, 1, true, false, value);
+    if (IsLeave(key)) return key;
+    value = lib::TrimRight(value);
+    if (!value.empty() && value != "U" && value != "C") {
+      platform::TheConsole().Bell();
+      continue;
+    }
+    currency = value.empty() ? std::string(kAll) : value;
+    Confirm(row, value == "U"   ? "Print report with US funds."
+                 : value == "C" ? "Print report with Canadian funds."
+                                : "Print report for all currency codes.");
+    return key;
+  }
+}
+
+void DrawQuestionScreen(const std::string &title, int16_t width,
+                        const std::vector<std::string> &labels, std::vector<int16_t> &columns,
+                        const CustomerFiles &files) {
+  lib::DrawQuestionScreen(title, width, labels, columns);
+  if (files.customer_count == 0) {
+    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine,
+                           lib::Common().ColourMessage);
+    LeaveReport();
+  }
+}
+
+bool AskQuestions(const QuestionLoop &loop) {
+  const lib::CommonBlock &b = lib::Common();
   for (;;) {
     if (loop.start) loop.start();
     int q = 1;

@@ -1,11 +1,14 @@
-// The question screen of a report program: the frame's rows, the hint on row 24, one-field
-// entry, the pick lists of the code tables, the bill-to range questions through the shared
-// look-up field, and the question loop with its confirmation.
+// The question screen of a report program: the frame's rows, the hint on row
+// 24, one-field entry, the pick lists of the code tables, the bill-to range
+// questions through the shared look-up field, and the question loop with its
+// confirmation.
 //
 // The question loop (AskQuestions):
 //
-//   question 1 --Enter/Down--> next ... last --> "Are the above correct" --Y--> true
-//       ^   Up: back one, Home: 1, End: the last                        \--N--> question 1
+//   question 1 --Enter/Down--> next ... last --> "Are the above correct" --Y-->
+//   true
+//       ^   Up: back one, Home: 1, End: the last                        \--N-->
+//       question 1
 //       \-- the leave key on any question --> false
 #pragma once
 
@@ -19,24 +22,25 @@
 
 namespace report_kit {
 
-// Text in the question frame at column 5, padded to width in the screen colour, so that the
-// frame's right edge stays.
-void ShowInFrame(int16_t row, const std::string& text, int width = 70);
+// Text in the question frame at column 5, padded to width in the screen colour,
+// so that the frame's right edge stays.
+void ShowInFrame(int16_t row, const std::string &text, int width = 70);
 // An answer's confirmation on its row; the hint line cleared.
-void Confirm(int16_t row, const std::string& text);
+void Confirm(int16_t row, const std::string &text);
 // The hint, centred on the prompt line (row 24).
 void Hint(std::string_view text);
 // A beep and a message that waits for the space bar on row 24.
-void Refuse(const std::string& message);
+void Refuse(const std::string &message);
 // The leave key (CommonBlock.KeyEscape).
-bool IsLeave(const std::string& key);
+bool IsLeave(const std::string &key);
 
 // One field of a question; gives the key that ended it ("" for Enter).
 std::string Field(int16_t row, int16_t column, int16_t length, bool upper, bool numeric,
-                  std::string& value);
+                  std::string &value);
 
-// The answer columns DrawQuestionScreen gave, by label (0-based); fallback when none.
-int16_t AnswerColumn(const std::vector<int16_t>& columns, size_t label, int16_t fallback = 45);
+// The answer columns DrawQuestionScreen gave, by label (0-based); fallback when
+// none.
+int16_t AnswerColumn(const std::vector<int16_t> &columns, size_t label, int16_t fallback = 45);
 
 // A pick-list question over a code table (code of key_width, then its name).
 struct Picked {
@@ -51,22 +55,35 @@ struct PickPlace {
   int16_t description_column = 0;  // 0: just after the field
   bool clear_row = true;           // the row cleared after the pick (not inside a frame)
 };
-// A table of one entry (or none, with take_empty) is taken without asking and passes the
-// previous key on; else ask() shows the question and the list is offered at place.
-Picked PickFromTable(std::vector<std::string>& table, int16_t key_width, const PickPlace& place,
-                     const std::string& current, std::string_view program_code,
-                     const std::string& last_key, const std::function<void()>& ask,
+// A table of one entry (or none, with take_empty) is taken without asking and
+// passes the previous key on; else ask() shows the question and the list is
+// offered at place.
+Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const PickPlace &place,
+                     const std::string &current, std::string_view program_code,
+                     const std::string &last_key, const std::function<void()> &ask,
                      bool take_empty = false);
 
-// The question loop above. ask(q, last_key) asks question q and gives its last key; last()
-// is the last question (it may change with an answer); start() runs at each round's start.
+// The currency question at row, column: "U", "C" or nothing for all (currency
+// kAll); another answer beeps and asks again. ask() shows the question.
+std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
+                        const std::function<void()> &ask);
+
+// The question screen drawn; an empty customer file says so and leaves for the
+// menu.
+void DrawQuestionScreen(const std::string &title, int16_t width,
+                        const std::vector<std::string> &labels, std::vector<int16_t> &columns,
+                        const CustomerFiles &files);
+
+// The question loop above. ask(q, last_key) asks question q and gives its last
+// key; last() is the last question (it may change with an answer); start() runs
+// at each round's start.
 struct QuestionLoop {
-  std::function<std::string(int q, const std::string& last_key)> ask;
+  std::function<std::string(int q, const std::string &last_key)> ask;
   std::function<int()> last;
   std::function<void()> start;
   bool clear_before_confirm = false;
   int end_question = 0;  // where End goes; 0: the last question
 };
-bool AskQuestions(const QuestionLoop& loop);
+bool AskQuestions(const QuestionLoop &loop);
 
 }  // namespace report_kit

@@ -1,10 +1,19 @@
-// Fixtures of the report programs' tests: the code tables most reports run with, as the bytes of
-// ARTERM, ARTYPE and ARSALREP.
+// Fixtures of the report programs' tests: the code tables most reports run with
+// (the bytes of ARTERM, ARTYPE and ARSALREP) and the company of the sales
+// reports.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "customers/code_tables_fixture.h"
+#include "customers/customer_fixture.h"
+#include "posting/posting_fixture.h"
+#include "posting/sales_history.h"
+#include "tests/support/report_harness.h"
 
 namespace report_kit::fixtures {
 
@@ -34,5 +43,89 @@ inline std::string StandardSalesreps() {
       .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
       .Bytes();
 }
+
+// A history record with sales and cost per period (index 0 = bucket 1, the
+// prior year).
+inline std::string SalesHistory(std::string_view code, std::string_view bill_to,
+                                const std::vector<std::pair<double, double>> &buckets) {
+  posting::SalesHistoryRecord h;
+  h.SetCustomerCode(code);
+  h.SetBillToCode(bill_to);
+  for (int i = 1; i <= 13; ++i) {
+    const auto at = static_cast<size_t>(i - 1);
+    h.SetBucket(i, at < buckets.size() ? buckets[at].first : 0,
+                at < buckets.size() ? buckets[at].second : 0);
+  }
+  return h.Record().bytes();
+}
+
+// ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH
+// (never shown), DELTA (sold only last year), ZED (a loss). Report year 93
+// (fiscal year 2), period 3 = March.
+inline void WriteSalesCompany(
+    const std::function<void(const std::string &, const std::string &)> &write) {
+  namespace cf = customers::fixtures;
+  cf::CustomerFileBuilder file;
+  auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
+                     int16_t last, int16_t current, int16_t type, std::string_view rep) {
+    customers::CustomerRecord c = cf::Customer(code, bill_to, name);
+    c.SetSalesRecordLastYear(last);
+    c.SetSalesRecordCurrentYear(current);
+    c.SetTypeNumber(type);
+    c.SetSalesrepCode(rep);
+    c.SetTerritory("A01");
+    c.SetCurrency("U");
+    return c;
+  };
+  const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
+  const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
+  const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
+  const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
+  const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
+  const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
+  const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
+  file.Link(acme, acme1).Link(acme1, acme2);
+  write("ARCUSTS", file.Bytes());
+  write("ARINDEX", cf::CustomerIndexBuilder()
+                       .Entry("ACME  ", acme)
+                       .Entry("ACME01", acme1)
+                       .Entry("ACME02", acme2)
+                       .Entry("BETA  ", beta)
+                       .Entry("CASH  ", cash)
+                       .Entry("DELTA ", delta)
+                       .Entry("ZED   ", zed)
+                       .Bytes());
+  write("AROVER", cf::CustomerIndexBuilder().Bytes());
+  write("ARSALE93",
+        posting::fixtures::CountedFile(
+            posting::kSalesHistoryRecordLength,
+            {SalesHistory("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
+             SalesHistory("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
+             SalesHistory("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
+             SalesHistory("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
+             SalesHistory("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
+  write("ARSALE92",
+        posting::fixtures::CountedFile(
+            posting::kSalesHistoryRecordLength,
+            {SalesHistory("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
+             SalesHistory("BETA  ", "BETA  ", {{0, 0}, {500, 0}, {500, 0}}),
+             SalesHistory("DELTA ", "DELTA ",
+                          {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {70, 30}})}));
+}
+
+// A report harness over a company with the standard code tables, run on 15 March 1993 from MENU
+// with printer 1 chosen.
+class ReportCompanyTest : public testing_support::ReportHarness {
+ protected:
+  void SetUp() override {
+    ReportHarness::SetUp();
+    block_.AccountingDate = "930315";
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+    WriteFile("ARTERM", StandardTerms());
+    WriteFile("ARTYPE", StandardTypes());
+    WriteFile("ARSALREP", StandardSalesreps());
+  }
+};
 
 }  // namespace report_kit::fixtures

@@ -18,8 +18,8 @@ namespace report_kit {
 
 namespace {
 
-// Set by BeginPrinting: CommonBlock.ScreenReport alone may be a flag handed in by an earlier
-// program, with no report of this run behind it.
+// Set by BeginPrinting: CommonBlock.ScreenReport alone may be a flag handed in
+// by an earlier program, with no report of this run behind it.
 bool screen_report_this_run = false;
 
 }  // namespace
@@ -47,15 +47,14 @@ void CustomerFiles::Open() {
 }
 
 lib::CodeField CustomerFiles::CodeField(std::string_view program_code) {
-  return customers::CustomerLookUpField(index, overflow_list, index_count, customers,
-                                        program_code);
+  return customers::CustomerLookUpField(index, overflow_list, index_count, customers, program_code);
 }
 
 bool CustomerFiles::IsBillTo(int record_number) {
   const int on_file = customers::CustomerRecordsOnFile(customers);
   if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
-  const customers::CustomerRecord c = platform::Recover(
-      [&] { return customers::ReadCustomer(customers, record_number, on_file); });
+  const customers::CustomerRecord c =
+      platform::Recover([&] { return customers::ReadCustomer(customers, record_number, on_file); });
   return c.IsBillTo();
 }
 
@@ -74,7 +73,7 @@ std::string CustomerFiles::EndBillTo(std::string_view program_code, bool up,
   return "";
 }
 
-CodeTables LoadCodeTables(const TablesNeeded& needed) {
+CodeTables LoadCodeTables(const TablesNeeded &needed) {
   CodeTables tables;
   lib::DataFile file;
   if (needed.terms) {
@@ -96,15 +95,15 @@ CodeTables LoadCodeTables(const TablesNeeded& needed) {
   return tables;
 }
 
-void RequireCodeTables(const CodeTables& tables, const TablesNeeded& needed) {
+void RequireCodeTables(const CodeTables &tables, const TablesNeeded &needed) {
   if (needed.terms && tables.terms.empty()) {
     lib::HandOverToTableSetUp("Customer terms are not set up.");
   }
   if (needed.types && tables.types.empty()) {
     lib::HandOverToTableSetUp("Customer types are not set up.");
   }
-  if (needed.salesreps && (tables.salesreps.empty() ||
-                           (needed.salesrep_header && tables.salesrep_header_count <= 0))) {
+  if (needed.salesreps &&
+      (tables.salesreps.empty() || (needed.salesrep_header && tables.salesrep_header_count <= 0))) {
     lib::HandOverToTableSetUp("Sales representatives are not set up.");
   }
   if (needed.terms_limit > 0 && tables.terms.Count() > needed.terms_limit) {
@@ -115,21 +114,21 @@ void RequireCodeTables(const CodeTables& tables, const TablesNeeded& needed) {
   }
 }
 
-std::vector<std::string> TermsPickList(const customers::TermsTable& terms) {
+std::vector<std::string> TermsPickList(const customers::TermsTable &terms) {
   std::vector<std::string> list;
-  for (const std::string& text : terms.PickTexts()) list.push_back(lib::PadRight(text, 14));
+  for (const std::string &text : terms.PickTexts()) list.push_back(lib::PadRight(text, 14));
   return list;
 }
 
-std::vector<std::string> TypePickList(const customers::TypeTable& types) {
+std::vector<std::string> TypePickList(const customers::TypeTable &types) {
   std::vector<std::string> list;
-  for (const std::string& text : types.PickTexts()) list.push_back(lib::PadRight(text, 14));
+  for (const std::string &text : types.PickTexts()) list.push_back(lib::PadRight(text, 14));
   return list;
 }
 
-std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesreps) {
+std::vector<std::string> SalesrepPickList(const customers::SalesrepTable &salesreps) {
   std::vector<std::string> list;
-  for (const customers::SalesrepRecord& rep : salesreps.Salesreps()) {
+  for (const customers::SalesrepRecord &rep : salesreps.Salesreps()) {
     list.push_back(lib::PadRight(rep.SalesrepCode(), 3) + lib::PadRight(rep.Name(), 25));
   }
   return list;
@@ -137,11 +136,12 @@ std::vector<std::string> SalesrepPickList(const customers::SalesrepTable& salesr
 
 namespace {
 
-// Entries of DivisionList (padded to 73) that keep() takes, cut by cut(): each code once.
+// Entries of DivisionList (padded to 73) that keep() takes, cut by cut(): each
+// code once.
 std::vector<std::string> DistinctCodes(int limit,
-                                       const std::function<bool(const std::string&)>& keep,
-                                       const std::function<std::string(const std::string&)>& cut) {
-  const lib::CommonBlock& b = lib::Common();
+                                       const std::function<bool(const std::string &)> &keep,
+                                       const std::function<std::string(const std::string &)> &cut) {
+  const lib::CommonBlock &b = lib::Common();
   std::vector<std::string> list;
   bool out_of_order = false;
   const int n = std::min<int>(b.DivisionCount, limit);
@@ -149,7 +149,7 @@ std::vector<std::string> DistinctCodes(int limit,
     const std::string record = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 73);
     if (!keep(record)) continue;
     const std::string entry = cut(record);
-    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string &e) {
       return e.substr(0, 2) == entry.substr(0, 2);
     });
     if (seen) continue;
@@ -164,18 +164,18 @@ std::vector<std::string> DistinctCodes(int limit,
 
 std::vector<std::string> DivisionPickList(int limit) {
   return DistinctCodes(
-      limit, [](const std::string&) { return true; },
-      [](const std::string& record) { return record.substr(0, 31); });
+      limit, [](const std::string &) { return true; },
+      [](const std::string &record) { return record.substr(0, 31); });
 }
 
-std::vector<std::string> ProfitCentrePickList(const std::string& division, int limit) {
+std::vector<std::string> ProfitCentrePickList(const std::string &division, int limit) {
   return DistinctCodes(
-      limit, [&](const std::string& record) { return record.substr(0, 2) == division; },
-      [](const std::string& record) { return record.substr(39, 31); });
+      limit, [&](const std::string &record) { return record.substr(0, 2) == division; },
+      [](const std::string &record) { return record.substr(39, 31); });
 }
 
 void BeginPrinting(int16_t row, lib::PrinterTableVariant variant) {
-  lib::CommonBlock& b = lib::Common();
+  lib::CommonBlock &b = lib::Common();
   lib::SpoolPrintJob(1, b.SpoolMode, -1);
   int16_t mode = 1, change = -1, spare = -1;
   lib::PrinterReady(mode, change, spare, row, variant);
@@ -191,7 +191,7 @@ void NoteReportDestination() {
 bool ScreenReportOfThisRun() { return screen_report_this_run; }
 
 void EndPrinting(int16_t page, int16_t line) {
-  lib::CommonBlock& b = lib::Common();
+  lib::CommonBlock &b = lib::Common();
   lib::TopOfForm(page, line);
   if (b.CondensedPrint != 0) lib::PrintDestination().Print(b.PrinterReset);
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
@@ -199,7 +199,7 @@ void EndPrinting(int16_t page, int16_t line) {
 
 void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule,
                  std::optional<lib::ReturnKeyRule> screen_rule) {
-  lib::CommonBlock& b = lib::Common();
+  lib::CommonBlock &b = lib::Common();
   b.PrinterType = static_cast<int16_t>(std::abs(b.PrinterType));
   if (screen_report_this_run) {
     lib::HandOver("SCRV", "Loading screen report program. Please wait ...",
@@ -209,9 +209,9 @@ void LeaveReport(std::string_view target, std::string_view message, lib::ReturnK
 }
 
 void LeaveWithStickers() {
-  lib::CommonBlock& b = lib::Common();
+  lib::CommonBlock &b = lib::Common();
   b.ReturnKey = "STICKERS";
-  int16_t& type = b.PrinterType;
+  int16_t &type = b.PrinterType;
   if (type < 0 && type != INT16_MIN) type = static_cast<int16_t>(-type);
   LeaveReport("MENU", "Returning to accounts receivable reports menu. Please wait ...",
               lib::ReturnKeyRule::kKeep);

@@ -15,7 +15,7 @@ namespace report_kit {
 void Beep() { platform::TheConsole().Bell(); }
 
 void PrintAt(int row, int column, std::string_view text) {
-  auto& console = platform::TheConsole();
+  auto &console = platform::TheConsole();
   console.Colour(lib::Common().ColourText);
   console.Locate(row, column);
   // Never past column 80: a line that would wrap is cut.
@@ -27,7 +27,7 @@ void ClearRow(int row) { lib::ClearLine(static_cast<int16_t>(row)); }
 
 void Echo(int row, std::string_view text) { PrintAt(row, 5, lib::PadRight(text, 70)); }
 
-std::string InputText(const FieldSpec& field, std::string& value) {
+std::string InputText(const FieldSpec &field, std::string &value) {
   int16_t row = static_cast<int16_t>(field.row), column = static_cast<int16_t>(field.column),
           max = static_cast<int16_t>(field.max_length), upper = field.upper_case ? 1 : 0,
           numeric = field.numeric ? 1 : 0, yes_no = field.yes_no ? 1 : 0, masked = 0, exits = 1,
@@ -37,12 +37,12 @@ std::string InputText(const FieldSpec& field, std::string& value) {
   return key;
 }
 
-bool IsLeaveKey(const std::string& key) {
+bool IsLeaveKey(const std::string &key) {
   return !key.empty() && (key == lib::Common().KeyEscape || key == "\x1b");
 }
 
-Move MoveOfKey(const std::string& key) {
-  const lib::CommonBlock& b = lib::Common();
+Move MoveOfKey(const std::string &key) {
+  const lib::CommonBlock &b = lib::Common();
   if (key.empty() || key == b.KeyDown) return Move::kOn;
   if (IsLeaveKey(key)) return Move::kLeave;
   if (key == b.KeyUp) return Move::kBack;

@@ -1,6 +1,6 @@
-// The way out of every report program: SCRV only after a screen report of the program's own
-// run. A screen-report flag handed in by an earlier program, with nothing printed in this run,
-// leads to the program's return target instead.
+// The way out of every report program: SCRV only after a screen report of the
+// program's own run. A screen-report flag handed in by an earlier program, with
+// nothing printed in this run, leads to the program's return target instead.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "listings/lblc/lblc.h"
 #include "listings/shlb/shlb.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "sales/scom/scom.h"
 #include "sales/slan/slan.h"
 #include "sales/yrfg/yrfg.h"
@@ -23,7 +24,6 @@
 #include "statements/ovdu/ovdu.h"
 #include "statements/smts/smts.h"
 #include "statements/statement_form_fixture.h"
-#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace {
@@ -32,36 +32,30 @@ namespace cf = customers::fixtures;
 namespace k = platform::keys;
 
 struct Program {
-  const char* code;
+  const char *code;
   std::function<void()> main;
   lib::BlockForm form = lib::BlockForm::kStandard;
 };
 
-const std::vector<Program>& ReportPrograms() {
+const std::vector<Program> &ReportPrograms() {
   static const std::vector<Program> programs = {
-      {"OVDU", ovdu::OvduMain},  {"LDRP", ldrp::LdrpMain, lib::BlockForm::kLedgerHandOff},
-      {"SMTS", smts::SmtsMain},  {"SLAN", slan::SlanMain},
-      {"SCOM", scom::ScomMain},  {"YRFG", yrfg::YrfgMain},
-      {"CLST", clst::ClstMain},  {"LBLC", lblc::LblcMain},
-      {"SHLB", shlb::ShlbMain},  {"DSLP", dslp::DslpMain},
+      {"OVDU", ovdu::OvduMain}, {"LDRP", ldrp::LdrpMain, lib::BlockForm::kLedgerHandOff},
+      {"SMTS", smts::SmtsMain}, {"SLAN", slan::SlanMain},
+      {"SCOM", scom::ScomMain}, {"YRFG", yrfg::YrfgMain},
+      {"CLST", clst::ClstMain}, {"LBLC", lblc::LblcMain},
+      {"SHLB", shlb::ShlbMain}, {"DSLP", dslp::DslpMain},
       {"TTRP", ttrp::TtrpMain},
   };
   return programs;
 }
 
-class ReportWayOutTest : public testing_support::ReportHarness {
+class ReportWayOutTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    ReportCompanyTest::SetUp();
     // As an earlier program's screen report leaves it.
     block_.ScreenReport = -1;
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     cf::CustomerFileBuilder file;
     const int acme = file.Add(cf::BillTo("ACME  ", "Acme Tools"));
     WriteFile("ARCUSTS", file.Bytes());
@@ -70,8 +64,9 @@ class ReportWayOutTest : public testing_support::ReportHarness {
     WriteFile("ARBKET", posting::fixtures::LedgerFile({}));
   }
 
-  // Runs a program with the leave key (and the space bar for any message) until it hands over.
-  std::string LeaveEarly(const Program& p) {
+  // Runs a program with the leave key (and the space bar for any message) until
+  // it hands over.
+  std::string LeaveEarly(const Program &p) {
     Keys({k::kF10, " ", k::kF10, " ", k::kF10, " ", k::kF10});
     lib::ProgramSpec spec;
     spec.code = p.code;
@@ -82,7 +77,7 @@ class ReportWayOutTest : public testing_support::ReportHarness {
 };
 
 TEST_F(ReportWayOutTest, AFlagHandedInWithoutAReportOfThisRunNeverLeadsToScrv) {
-  for (const Program& p : ReportPrograms()) {
+  for (const Program &p : ReportPrograms()) {
     SCOPED_TRACE(p.code);
     const std::string target = LeaveEarly(p);
     EXPECT_FALSE(target.empty());
@@ -94,7 +89,7 @@ TEST_F(ReportWayOutTest, AFlagHandedInWithoutAReportOfThisRunNeverLeadsToScrv) {
 TEST_F(ReportWayOutTest, AnEmptyCustomerFileLeavesWithoutScrvEither) {
   WriteFile("ARCUSTS", cf::CustomerFileBuilder().Bytes());
   WriteFile("ARINDEX", cf::CustomerIndexBuilder().Bytes());
-  for (const Program& p : ReportPrograms()) {
+  for (const Program &p : ReportPrograms()) {
     SCOPED_TRACE(p.code);
     const std::string target = LeaveEarly(p);
     EXPECT_FALSE(target.empty());

@@ -55,11 +55,6 @@ constexpr LabelText kLabelTable[17] = {{"Specify bank number", "@"},
                                        {"", "@"},
                                        {"Specify sort type", "@"}};
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 struct Screen {
   explicit Screen(Run& r) : run(r) {}
   Run& run;
@@ -145,7 +140,7 @@ std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::str
   ShowBox(std::string(31, ' '));
   lib::ClearLine(lib::kPromptLine);
   if (IsLeave(key)) return key;
-  code = RightTrimmed(code);
+  code = lib::TrimRight(code);
   if (code.empty()) {
     answer = std::string(kAll);
     ShowInFrame(RowOf(q), division ? "Print report for all divisions."
@@ -219,7 +214,7 @@ std::string AskBillTo(Screen& s, bool first) {
     lib::ClearLine(lib::kPromptLine);
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
-    if (RightTrimmed(code).empty()) {
+    if (lib::TrimRight(code).empty()) {
       code = s.run.EndBillTo(kProgramCode, first);
     } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
@@ -234,7 +229,7 @@ std::string AskBillTo(Screen& s, bool first) {
       sel.last_bill_to = code;
     }
     ShowInFrame(RowOf(q), (first ? "Start with bill to '" : "Stop with bill to '") +
-                              RightTrimmed(code) + "'.");
+                              lib::TrimRight(code) + "'.");
     return choice.exit_key;
   }
 }
@@ -317,7 +312,7 @@ void ReadTables(Run& run) {
   }
   lib::LoadDivisionList(params, b);
   run.divisions = report_kit::DivisionPickList(kDivisionLimit);
-  const std::string country = RightTrimmed(b.CountryCode);
+  const std::string country = lib::TrimRight(b.CountryCode);
   run.check_word = country == "U" ? "Check  " : "Cheque ";
 }
 
@@ -333,12 +328,12 @@ void OpenFiles(Run& run) {
        {posting::SpecialAccount::kBankAccount1, posting::SpecialAccount::kBankAccount2,
         posting::SpecialAccount::kBankAccount3}) {
     const std::optional<std::string> account = posting::ReadSpecialAccount(special, which);
-    if (!account || RightTrimmed(*account).empty()) continue;
+    if (!account || lib::TrimRight(*account).empty()) continue;
     const int record =
         posting::LookUpAccount(run.gl_index, run.gl_index_count, run.gl_accounts, *account);
     if (record == 0) continue;
     const posting::AccountRecord found(run.gl_accounts.Read(record));
-    run.banks.push_back(*account + " " + RightTrimmed(found.Description()));
+    run.banks.push_back(*account + " " + lib::TrimRight(found.Description()));
   }
   special.Close();
 }
@@ -403,7 +398,7 @@ void DslpMain() {
   Screen s(run);
   for (const LabelText& l : kLabelTable) {
     s.labels.push_back(
-        RightTrimmed(b.CountryCode) == "U" && std::string_view(l.us) != "@" ? l.us : l.label);
+        lib::TrimRight(b.CountryCode) == "U" && std::string_view(l.us) != "@" ? l.us : l.label);
   }
   ReadTables(run);
   OpenFiles(run);

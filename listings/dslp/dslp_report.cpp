@@ -27,11 +27,6 @@ constexpr std::string_view kMoney = "#,###,###.##";
 // Amount applied, discount given, credit applied, deposit.
 using Four = std::array<double, 4>;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 std::string RecordNumberBytes(int record_number) {
   const auto n = static_cast<uint16_t>(static_cast<int16_t>(record_number));
   return std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8)};
@@ -89,7 +84,7 @@ void PrintDepositHeading(Slip& r) {
   const lib::CommonBlock& b = lib::Common();
   lib::TopOfForm(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(RightTrimmed(b.CompanyName));
+  out.Print(lib::TrimRight(b.CompanyName));
   out.PrintAt(125, lib::FormatMask("Page ###", r.page));
   out.PrintLine();
   out.Print(r.s.bank_name);
@@ -97,7 +92,7 @@ void PrintDepositHeading(Slip& r) {
   out.PrintLine();
   out.Print("Division : " + (r.s.division == kAll ? std::string("All") : r.s.division));
   lib::PrintTitleLine("Cash Deposit Slip", kWidth, b.CondensedPrint);
-  const std::string country = RightTrimmed(b.CountryCode);
+  const std::string country = lib::TrimRight(b.CountryCode);
   out.Print(
       std::string(country == "B" || country == "C" ? "Profit Centre : " : "Profit Center : ") +
       (r.s.profit_centre == kAll ? std::string("All") : r.s.profit_centre));
@@ -116,7 +111,7 @@ void PrintDepositHeading(Slip& r) {
 
 void PrintChequeSubtotal(Slip& r) {
   if (r.lines_per_page - 4 < r.line) PrintDepositHeading(r);
-  const bool blank = RightTrimmed(r.previous_cheque).empty();
+  const bool blank = lib::TrimRight(r.previous_cheque).empty();
   const std::string label = blank ? "Subtotal" : r.previous_cheque + " Subtotal";
   const std::string cheque_text = blank ? "" : r.previous_cheque;
   if (r.detail) {
@@ -160,7 +155,7 @@ void PrintDateSubtotal(Slip& r) {
 std::string CustomerName(Run& run, const std::string& code) {
   const auto found = platform::Recover(
       [&] { return customers::FindCustomer(run.index, run.overflow, run.customers, code); });
-  return found ? RightTrimmed(found->record.Name()) : "* Not on customer file. *";
+  return found ? lib::TrimRight(found->record.Name()) : "* Not on customer file. *";
 }
 
 void PrintDepositEntry(Slip& r, const std::string& key) {
@@ -179,7 +174,7 @@ void PrintDepositEntry(Slip& r, const std::string& key) {
       by_date ? lib::DottedDate(date) + "-" + customer : customer + "-" + lib::DottedDate(date));
   const bool same_cheque = cheque == r.previous_cheque && customer == r.previous_customer;
   if (!r.first_entry &&
-      (!same_cheque || date != r.previous_date || (RightTrimmed(cheque).empty() && cash))) {
+      (!same_cheque || date != r.previous_date || (lib::TrimRight(cheque).empty() && cash))) {
     PrintChequeSubtotal(r);
   }
   if (date != r.previous_date) {
@@ -197,7 +192,7 @@ void PrintDepositEntry(Slip& r, const std::string& key) {
   std::string name;
   if (customer != r.previous_customer) Out().PrintAt(1, customer);
   if (cash) {
-    Out().PrintAt(Column(2), RightTrimmed(e.Description()));
+    Out().PrintAt(Column(2), lib::TrimRight(e.Description()));
   } else if (cheque != r.previous_cheque || customer != r.previous_customer) {
     name = CustomerName(r.run, customer);
     Out().PrintAt(Column(2), name);
@@ -207,8 +202,8 @@ void PrintDepositEntry(Slip& r, const std::string& key) {
     PrintFour(a);
     if (cash) {
       Out().PrintAt(Column(7), "inv #" + e.InvoiceNumber());
-    } else if (RightTrimmed(e.Description()) != name) {
-      Out().PrintAt(Column(7), RightTrimmed(e.Description().substr(7, 22)));
+    } else if (lib::TrimRight(e.Description()) != name) {
+      Out().PrintAt(Column(7), lib::TrimRight(e.Description().substr(7, 22)));
     }
     Out().PrintLine();
     ++r.line;

@@ -239,25 +239,7 @@ std::string AskSalesrep(Screen& s, const std::string& last_key) {
 }
 
 std::string AskCurrency(Screen& s) {
-  Selection& sel = s.run.selection;
-  for (;;) {
-    ShowAsked(s, 8);
-    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
-         "clear entry and press <enter> for all.");
-    std::string value = sel.currency == kAll ? "" : sel.currency;
-    const std::string key = Field(RowOf(8), AnswerColumn(s, 8), 1, true, false, value);
-    if (IsLeave(key)) return key;
-    value = lib::TrimRight(value);
-    if (!value.empty() && value != "U" && value != "C") {
-      platform::TheConsole().Bell();
-      continue;
-    }
-    sel.currency = value.empty() ? std::string(kAll) : value;
-    Confirm(8, value == "U"   ? "Print report with US funds."
-               : value == "C" ? "Print report with Canadian funds."
-                              : "Print report for all currency codes.");
-    return key;
-  }
+  return report_kit::AskCurrency(RowOf(8), AnswerColumn(s, 8), s.run.selection.currency, [&] { ShowAsked(s, 8); });
 }
 
 std::string AskInactiveMonths(Screen& s) {
@@ -396,17 +378,12 @@ void OpenFiles(Run& run) {
 }  // namespace
 
 void SlanMain() {
-  lib::CommonBlock& b = lib::Common();
   report_kit::StartReportRun();
   Run run;
   Screen s(run);
   ReadTables(s);
   OpenFiles(run);
-  lib::DrawQuestionScreen("Customer Sales Analysis", 17, kLabels, s.answer_columns);
-  if (run.customer_count == 0) {
-    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    report_kit::LeaveReport();
-  }
+  report_kit::DrawQuestionScreen("Customer Sales Analysis", 17, kLabels, s.answer_columns, run);
   if (AskQuestions(s)) PrintSalesReport(run);
   report_kit::LeaveReport();
 }

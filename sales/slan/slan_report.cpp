@@ -13,6 +13,7 @@
 #include "lib/spprint.h"
 #include "lib/spready.h"
 #include "platform/console.h"
+#include "report_kit/report_run.h"
 #include "platform/recovery.h"
 #include "sales/external_sort.h"
 #include "sales/slan/slan.h"
@@ -47,19 +48,7 @@ bool IsFileCode(const std::string& code) {
 }
 
 // A report line built in columns.
-class Line {
- public:
-  Line& At(int column, std::string_view text) {
-    const auto at = static_cast<size_t>(column - 1);
-    if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
-    text_.replace(at, text.size(), text);
-    return *this;
-  }
-  std::string Text() const { return lib::TrimRight(text_); }
-
- private:
-  std::string text_;
-};
+using Line = report_kit::ReportLine;
 
 std::string Money(double v) { return lib::FormatMask(kMoney, v); }
 std::string Share(double v, double total) {

@@ -37,81 +37,20 @@ const std::string kEnter = "\r";
 using testing_support::KeyList;
 using testing_support::operator+;
 
-// A history record with sales and cost per period (index 0 = bucket 1, the prior year).
-std::string History(std::string_view code, std::string_view bill_to,
-                    const std::vector<std::pair<double, double>>& buckets) {
-  posting::SalesHistoryRecord h;
-  h.SetCustomerCode(code);
-  h.SetBillToCode(bill_to);
-  for (int i = 1; i <= 13; ++i) {
-    const auto at = static_cast<size_t>(i - 1);
-    h.SetBucket(i, at < buckets.size() ? buckets[at].first : 0,
-                at < buckets.size() ? buckets[at].second : 0);
-  }
-  return h.Record().bytes();
-}
+constexpr auto History = &report_kit::fixtures::SalesHistory;
 
-class SlanTest : public testing_support::ReportHarness {
+class SlanTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    ReportCompanyTest::SetUp();
     WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
     StandardData();
   }
 
-  // ACME with ship-tos ACME01 (own sales) and ACME02 (no history), BETA, CASH (never shown),
-  // DELTA (sold only last year), ZED (a loss). Report year 93 (fiscal year 2), period 3 = March.
+  // The sales company (see report_kit/report_fixture.h).
   void StandardData() {
-    cf::CustomerFileBuilder file;
-    auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
-                       int16_t last, int16_t current, int16_t type, std::string_view rep) {
-      customers::CustomerRecord c = cf::Customer(code, bill_to, name);
-      c.SetSalesRecordLastYear(last);
-      c.SetSalesRecordCurrentYear(current);
-      c.SetTypeNumber(type);
-      c.SetSalesrepCode(rep);
-      c.SetTerritory("A01");
-      c.SetCurrency("U");
-      return c;
-    };
-    const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
-    const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
-    const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
-    const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
-    const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
-    const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
-    const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
-    file.Link(acme, acme1).Link(acme1, acme2);
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                         .Entry("ACME  ", acme)
-                         .Entry("ACME01", acme1)
-                         .Entry("ACME02", acme2)
-                         .Entry("BETA  ", beta)
-                         .Entry("CASH  ", cash)
-                         .Entry("DELTA ", delta)
-                         .Entry("ZED   ", zed)
-                         .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
-    WriteFile("ARSALE93", posting::fixtures::CountedFile(
-                          posting::kSalesHistoryRecordLength,
-                          {History("ACME  ", "ACME  ", {{0, 0}, {100, 60}, {200, 120}, {300, 150}}),
-                           History("ACME01", "ACME  ", {{0, 0}, {50, 10}, {0, 0}, {25, 5}}),
-                           History("BETA  ", "BETA  ", {{0, 0}, {1000, 700}, {0, 0}, {0, 0}}),
-                           History("CASH  ", "CASH  ", {{0, 0}, {999, 1}}),
-                           History("ZED   ", "ZED   ", {{0, 0}, {0, 0}, {0, 0}, {0, 20}})}));
-    WriteFile("ARSALE92",
-          posting::fixtures::CountedFile(
-              posting::kSalesHistoryRecordLength,
-              {History("ACME  ", "ACME  ", {{0, 0}, {80, 0}, {0, 0}, {150, 0}}),
-               History("BETA  ", "BETA  ", {{0, 0}, {500, 0}, {500, 0}}),
-               History("DELTA ", "DELTA ",
-                       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {70, 30}})}));
+    report_kit::fixtures::WriteSalesCompany(
+        [this](const std::string& name, const std::string& bytes) { WriteFile(name, bytes); });
   }
 
   // Answers: kind, date, range, territory, type, salesrep, currency, months, sort, subtotals.

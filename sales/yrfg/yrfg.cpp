@@ -180,25 +180,7 @@ std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, 
 }
 
 std::string AskCurrency(Screen& s) {
-  Selection& sel = s.run.selection;
-  for (;;) {
-    ShowAsked(7);
-    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
-         "clear entry and press <enter> for all.");
-    std::string value = sel.currency == kAll ? "" : sel.currency;
-    const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 1, value);
-    if (IsLeave(key)) return key;
-    value = lib::TrimRight(value);
-    if (!value.empty() && value != "U" && value != "C") {
-      platform::TheConsole().Bell();
-      continue;
-    }
-    sel.currency = value.empty() ? std::string(kAll) : value;
-    Echo(7, value == "U"   ? "Print report with US funds."
-            : value == "C" ? "Print report with Canadian funds."
-                           : "Print report for all currency codes.");
-    return key;
-  }
+  return report_kit::AskCurrency(RowOf(7), AnswerColumn(s, 7), s.run.selection.currency, [&] { ShowAsked(7); });
 }
 
 std::string AskFiscalYear(Screen& s) {

@@ -10,6 +10,7 @@
 #include "lib/spprint.h"
 #include "lib/spready.h"
 #include "platform/console.h"
+#include "report_kit/report_run.h"
 #include "platform/recovery.h"
 #include "sales/yrfg/yrfg.h"
 
@@ -51,19 +52,7 @@ struct Report {
   YearFigures totals;
 };
 
-class Line {
- public:
-  Line& At(int column, std::string_view text) {
-    const auto at = static_cast<size_t>(column - 1);
-    if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
-    text_.replace(at, text.size(), text);
-    return *this;
-  }
-  std::string Text() const { return lib::TrimRight(text_); }
-
- private:
-  std::string text_;
-};
+using Line = report_kit::ReportLine;
 
 // Row 20 lies inside the question frame: written in place, so the frame's right edge stays.
 void ShowProgress(int column, const std::string& text) {

@@ -56,8 +56,6 @@ using report_kit::IsLeave;
 using report_kit::Refuse;
 using report_kit::ShowInFrame;
 
-std::string RightTrimmed(const std::string& s) { return lib::TrimRight(s); }
-
 struct Screen {
   explicit Screen(Run& r) : run(r) {}
   Run& run;
@@ -187,12 +185,12 @@ std::string AskBillTo(Screen& s, int q) {
     lib::ShowLineAt(kPickRow, 1, "");
     lib::CodeChoice choice;
     // Question 6 offers the first bill-to's code each time.
-    choice.code = RightTrimmed(sel.first_bill_to);
+    choice.code = lib::TrimRight(sel.first_bill_to);
     lib::PickRecord(field, choice);
     lib::ClearLine(kPickRow);
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
-    if (RightTrimmed(code).empty()) {
+    if (lib::TrimRight(code).empty()) {
       code = s.run.EndBillTo(kProgramCode, first);
     } else if (!s.run.IsBillTo(choice.record_number) ||
                (!first && code < sel.first_bill_to)) {
@@ -205,7 +203,7 @@ std::string AskBillTo(Screen& s, int q) {
       sel.last_bill_to = code;
     }
     Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
     return choice.exit_key;
   }
 }
@@ -214,11 +212,11 @@ std::string AskTerritory(Screen& s) {
   Selection& sel = s.run.selection;
   ShowAsked(s, 7);
   Hint("Clear any entry, use '?' as wild card.");
-  std::string value = sel.territory == kAllTerritories ? "" : RightTrimmed(sel.territory);
+  std::string value = sel.territory == kAllTerritories ? "" : lib::TrimRight(sel.territory);
   const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 3, true, false, value);
   if (IsLeave(key)) return key;
   const std::string pattern = lib::PadRight(value, 3);
-  if (RightTrimmed(pattern).empty() || pattern == kAllTerritories) {
+  if (lib::TrimRight(pattern).empty() || pattern == kAllTerritories) {
     sel.territory = std::string(kAllTerritories);
     Confirm(7, "Print report for all territories.");
   } else {
@@ -231,7 +229,7 @@ std::string AskTerritory(Screen& s) {
 std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
                         std::string& name, const std::string& what, const std::string& last_key) {
   const report_kit::Picked p = PickFromTable(
-      s, q, table, 2, answer == kAll ? "" : RightTrimmed(answer),
+      s, q, table, 2, answer == kAll ? "" : lib::TrimRight(answer),
       std::string("Clear any entry, press <enter> ") + "for all " + what + "s.", last_key);
   if (IsLeave(p.key)) return p.key;
   answer = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
@@ -265,25 +263,7 @@ std::string AskSalesrep(Screen& s, const std::string& last_key) {
 }
 
 std::string AskCurrency(Screen& s) {
-  Selection& sel = s.run.selection;
-  for (;;) {
-    ShowAsked(s, 11);
-    Hint(std::string("Enter 'U'S funds, 'C'anadian funds, ") +
-         "clear entry and press <enter> for all.");
-    std::string value = sel.currency == kAll ? "" : sel.currency;
-    const std::string key = Field(RowOf(11), AnswerColumn(s, 11), 1, true, false, value);
-    if (IsLeave(key)) return key;
-    value = RightTrimmed(value);
-    if (!value.empty() && value != "U" && value != "C") {
-      platform::TheConsole().Bell();
-      continue;
-    }
-    sel.currency = value.empty() ? std::string(kAll) : value;
-    Confirm(11, value == "U"   ? "Print report with US funds."
-                : value == "C" ? "Print report with Canadian funds."
-                               : "Print report for all currency codes.");
-    return key;
-  }
+  return report_kit::AskCurrency(RowOf(11), AnswerColumn(s, 11), s.run.selection.currency, [&] { ShowAsked(s, 11); });
 }
 
 void ShowLimit(int n, int value) {
@@ -306,7 +286,7 @@ std::string AskAgingLimits(Screen& s, int q) {
     std::string value = std::to_string(defaults[n]);
     const std::string key = Field(row, kLimitColumn, 3, false, true, value);
     if (IsLeave(key)) return key;
-    int entered = RightTrimmed(value).empty() ? (n == 0 ? 30 : 0) : std::atoi(value.c_str());
+    int entered = lib::TrimRight(value).empty() ? (n == 0 ? 30 : 0) : std::atoi(value.c_str());
     if (n > 0) {
       const int before = *values[n - 1];
       const std::string prior = n == 1 ? "first" : "second";
@@ -367,7 +347,7 @@ std::vector<std::string> DivisionTable() {
   const int n = std::min<int>(b.DivisionCount, static_cast<int>(b.DivisionList.size()) - 1);
   for (int i = 1; i <= n; ++i) {
     std::string entry = lib::PadRight(b.DivisionList[static_cast<size_t>(i)], 31);
-    if (RightTrimmed(entry.substr(0, 2)).empty()) continue;
+    if (lib::TrimRight(entry.substr(0, 2)).empty()) continue;
     const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
       return e.substr(0, 2) == entry.substr(0, 2);
     });
@@ -418,11 +398,7 @@ void OvduMain() {
   Screen s(run);
   ReadTables(s);
   OpenFiles(run);
-  lib::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns);
-  if (run.customer_count == 0) {
-    lib::PressSpaceMessage("The customer file is empty.", lib::kPromptLine, b.ColourMessage);
-    report_kit::LeaveReport();
-  }
+  report_kit::DrawQuestionScreen("Aged Accounts Receivable Report", 15, kLabels, s.answer_columns, run);
   run.selection.report_date = b.AccountingDate;
   for (int n = 0; n < 3; ++n) {
     const int values[3] = {run.selection.limits.first, run.selection.limits.second,

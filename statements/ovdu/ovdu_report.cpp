@@ -37,11 +37,6 @@ const char* const kMonthNames[12] = {"  January", " February", "    March", "   
                                      "      May", "     June", "     July", "   August",
                                      "September", "  October", " November", " December"};
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 bool IsCreditKind(int16_t type) {
   return type == posting::kCreditAdjustment || type == posting::kOverpayment ||
          type == posting::kDeposit;
@@ -71,7 +66,7 @@ void PrintAgedHeading(Report& r) {
   const Selection& s = r.run.selection;
   lib::TopOfForm(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(RightTrimmed(b.CompanyName));
+  out.Print(lib::TrimRight(b.CompanyName));
   out.PrintAt(125, lib::FormatMask("Page ###", r.page));
   out.PrintLine();
   out.PrintLine(s.division == kAll ? std::string("Division : All Divisions")
@@ -120,13 +115,13 @@ void PrintAgedCustomer(Report& r, const customers::CustomerRecord& c, const Aged
   out.PrintAt(kColumnCode, c.CustomerCode());
   out.PrintAt(kColumnName, c.Name());
   out.PrintAt(kColumnTerms, TermsText(r.run.terms, c.TermsNumber()));
-  out.PrintAt(kColumnTelephone, lib::PadLeft(RightTrimmed(c.StoredTelephone()), 14));
+  out.PrintAt(kColumnTelephone, lib::PadLeft(lib::TrimRight(c.StoredTelephone()), 14));
   for (int i = 0; i < 4; ++i) {
     out.PrintAt(kMoneyColumns[i], Money(sums.columns[static_cast<size_t>(i)]));
   }
   out.PrintAt(kMoneyColumns[4], Money(sums.balance));
   out.PrintLine();
-  if (RightTrimmed(lib::Common().InstallationNumber) == kBlankLineInstallation) {
+  if (lib::TrimRight(lib::Common().InstallationNumber) == kBlankLineInstallation) {
     out.PrintLine();
     ++r.line;
   }
@@ -171,7 +166,7 @@ bool Cancelled(Report& r) {
 bool AgeCustomer(Report& r, const customers::CustomerRecord& c, AgedSums& sums,
                  platform::DosError& damage) {
   const Selection& s = r.run.selection;
-  AgedItemGatherer gatherer(s, c.BillToCode(), RightTrimmed(lib::Common().CountryCode),
+  AgedItemGatherer gatherer(s, c.BillToCode(), lib::TrimRight(lib::Common().CountryCode),
                             r.run.exchange_rate);
   const platform::Result<int> walked = posting::WalkLedgerChain(
       r.run.ledger, c.LedgerHead(), [&](int record, const posting::LedgerRecord& entry) {
@@ -251,7 +246,7 @@ void PrintAgedReport(Run& run) {
   if (!complete) {
     // A damaged chain stops the report: totals without that customer would be wrong.
     const std::string text =
-        "The ledger of bill to '" + RightTrimmed(damaged_bill_to) + "' is damaged. Report stopped.";
+        "The ledger of bill to '" + lib::TrimRight(damaged_bill_to) + "' is damaged. Report stopped.";
     Out().PrintAt(kColumnName, "- " + text + " -");
     Out().PrintLine();
     ++r.line;
@@ -275,7 +270,7 @@ AgedItemGatherer::AgedItemGatherer(const Selection& selection, std::string bill_
 
 double AgedItemGatherer::Converted(const posting::LedgerRecord& posting) const {
   const double amount = posting.Amount();
-  if (RightTrimmed(posting.Currency()) == country_code_) return amount;
+  if (lib::TrimRight(posting.Currency()) == country_code_) return amount;
   return lib::RoundToPlaces(amount * exchange_rate_, 2);
 }
 

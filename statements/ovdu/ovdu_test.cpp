@@ -45,16 +45,10 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
   return e;
 }
 
-class OvduTest : public testing_support::ReportHarness {
+class OvduTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
-    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
+    ReportCompanyTest::SetUp();
     StandardData();
   }
   // ACME: an invoice partly paid, an old invoice, a payment after the report date; BETA: a

@@ -17,15 +17,10 @@ namespace smts {
 
 namespace {
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 void DamagedLedger(const customers::CustomerRecord& c) {
   platform::TheConsole().Bell();
   lib::PressSpaceMessage(
-      "The ledger of bill to '" + RightTrimmed(c.BillToCode()) + "' is damaged. No statement.",
+      "The ledger of bill to '" + lib::TrimRight(c.BillToCode()) + "' is damaged. No statement.",
       lib::kPromptLine, lib::Common().ColourMessage);
   lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Press <esc> to halt printing."));
 }

@@ -28,11 +28,6 @@ constexpr int kQuestions = 15;
 constexpr int kQuestionLabel[kQuestions] = {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18};
 constexpr int16_t kEntryRow = lib::kConfirmLine;
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 struct Screen {
   Screen(Run& r, std::vector<std::string>& t, std::vector<std::string>& te,
          std::vector<std::string>& s)
@@ -159,7 +154,7 @@ std::string AskBillTo(Screen& s, int q) {
     lib::ShowLineAt(kEntryRow, 25, std::string(32, ' '));
     if (IsLeave(choice.exit_key)) return choice.exit_key;
     std::string code = customers::PadCustomerCode(choice.code);
-    if (RightTrimmed(code).empty()) {
+    if (lib::TrimRight(code).empty()) {
       code = s.run.EndBillTo(kProgramCode, first);
       // No bill-to customer at all: as an entry that is not one.
       if (code.empty()) {
@@ -173,7 +168,7 @@ std::string AskBillTo(Screen& s, int q) {
     }
     (first ? sel.first_bill_to : sel.last_bill_to) = code;
     Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + RightTrimmed(code) + "'.");
+            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
     return choice.exit_key;
   }
 }
@@ -214,7 +209,7 @@ std::string AskTerritory(Screen& s) {
   std::string value;
   const std::string key = Field(s, 8, 3, true, false, value);
   if (IsLeave(key)) return key;
-  if (RightTrimmed(value).empty()) {
+  if (lib::TrimRight(value).empty()) {
     sel.territory = std::string(kAllTerritories);
     Confirm(8, "Print statement for all territories.");
   } else {
@@ -230,15 +225,15 @@ std::string AskFromTable(Screen& s, int q, std::vector<std::string>& table, int1
                          std::string& answer, std::string_view all, const std::string& last_key) {
   auto name_of = [&](const std::string& code) {
     for (const std::string& entry : table) {
-      if (RightTrimmed(entry.substr(0, static_cast<size_t>(key_width))) == code) {
-        return RightTrimmed(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
+      if (lib::TrimRight(entry.substr(0, static_cast<size_t>(key_width))) == code) {
+        return lib::TrimRight(entry.substr(std::min(entry.size(), static_cast<size_t>(key_width))));
       }
     }
     return std::string();
   };
   const std::string confirm_all = "Print statement for all " + what + "s.";
   if (table.size() == 1) {
-    const std::string code = RightTrimmed(table[0].substr(0, static_cast<size_t>(key_width)));
+    const std::string code = lib::TrimRight(table[0].substr(0, static_cast<size_t>(key_width)));
     answer = lib::PadRight(code, key_width);
     Confirm(q, "Print statement for " + what + " '" + name_of(code) + "'.");
     return last_key;
@@ -259,7 +254,7 @@ std::string AskFromTable(Screen& s, int q, std::vector<std::string>& table, int1
                     padded, width, upper, digits, blank, found, position, key, code);
   lib::ShowLineAt(kEntryRow, box_column, std::string(static_cast<size_t>(box_width + 2), ' '));
   if (IsLeave(key)) return key;
-  code = RightTrimmed(code);
+  code = lib::TrimRight(code);
   if (code.empty()) {
     answer = std::string(all);
     Confirm(q, confirm_all);
@@ -279,7 +274,7 @@ std::string AskCurrency(Screen& s) {
     std::string value;
     const std::string key = Field(s, 12, 1, true, false, value);
     if (IsLeave(key)) return key;
-    value = RightTrimmed(value);
+    value = lib::TrimRight(value);
     if (value.empty()) {
       sel.currency = std::string(kAllCurrencies);
       Confirm(12, "Print statement for all currency codes.");

@@ -51,16 +51,10 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
 
 using testing_support::operator+;
 
-class SmtsTest : public testing_support::ReportHarness {
+class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
-    ReportHarness::SetUp();
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
-    WriteFile("ARTERM", report_kit::fixtures::StandardTerms());
-    WriteFile("ARTYPE", report_kit::fixtures::StandardTypes());
-    WriteFile("ARSALREP", report_kit::fixtures::StandardSalesreps());
+    ReportCompanyTest::SetUp();
     Form(stsu::StandardLayout::kBlank, 10);
     StandardData();
   }

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kAmountMask = "###,###.##";
 
-std::string RightTrimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 std::string LeftTrimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '));
   return s;
@@ -97,7 +93,7 @@ void StatementPrinter::PrintStatementHeader() {
   std::array<std::string, statements::kHeaderLineCount> header;
   bool any = false;
   for (size_t i = 0; i < header.size(); ++i) {
-    header[i] = RightTrimmed(form_.HeaderLine[i]);
+    header[i] = lib::TrimRight(form_.HeaderLine[i]);
     any = any || !header[i].empty();
   }
   if (any) {
@@ -134,31 +130,31 @@ void StatementPrinter::PrintStatementHeader() {
     int offset = 0;
     switch (f.field) {
       case 1:
-        label = "  Client: ", value = RightTrimmed(c.BillToCode()), offset = 11;
+        label = "  Client: ", value = lib::TrimRight(c.BillToCode()), offset = 11;
         break;
       case 2:
         label = client ? "FACTURER: " : "Bill to: ";
-        value = RightTrimmed(c.Name());
+        value = lib::TrimRight(c.Name());
         offset = client ? 11 : 10;
         break;
       case 3:
-        value = RightTrimmed(c.Address1());
+        value = lib::TrimRight(c.Address1());
         break;
       case 4:
-        value = RightTrimmed(c.Address2());
+        value = lib::TrimRight(c.Address2());
         break;
       case 5:
-        value = RightTrimmed(c.Address3());
+        value = lib::TrimRight(c.Address3());
         break;
       case 6:
-        value = RightTrimmed(c.PostalCode());
+        value = lib::TrimRight(c.PostalCode());
         break;
       case 7:
       case 9:
         label = "Date-Page: ", value = date_page, offset = 12;
         break;
       case 8:
-        value = RightTrimmed(c.CustomerCode());
+        value = lib::TrimRight(c.CustomerCode());
         break;
       default:
         break;
@@ -248,7 +244,7 @@ void StatementPrinter::PrintStatementLine(const StatementLine& l) {
           value = "Balance Forward";
           break;
         }
-        value = RightTrimmed(l.item.Comment());
+        value = lib::TrimRight(l.item.Comment());
         if (value.empty() && descriptions) {
           if (type == posting::kInvoice) {
             value = (client ? "FACTURE " : "Invoice #") + invoice;
@@ -275,7 +271,7 @@ void StatementPrinter::PrintStatementLine(const StatementLine& l) {
         break;
       case 8:
         value = l.balance_forward ? "Bal Fwd"
-                                  : RightTrimmed(type == posting::kInvoice ? l.item.InvoiceNumber()
+                                  : lib::TrimRight(type == posting::kInvoice ? l.item.InvoiceNumber()
                                                                            : l.item.Reference());
         break;
       default:
@@ -315,9 +311,9 @@ void StatementPrinter::Footer(const StatementAging& aging) {
     if (DetailColumn(9) > 0) At(DetailColumn(9), amount);
     LineEnd();
   }
-  const std::string messages[3] = {RightTrimmed(form_.GeneralMessage),
-                                   aging.message1 ? RightTrimmed(form_.Message1) : "",
-                                   aging.message2 ? RightTrimmed(form_.Message2) : ""};
+  const std::string messages[3] = {lib::TrimRight(form_.GeneralMessage),
+                                   aging.message1 ? lib::TrimRight(form_.Message1) : "",
+                                   aging.message2 ? lib::TrimRight(form_.Message2) : ""};
   for (const std::string& message : messages) {
     if (message.empty()) continue;
     AdvanceFormLine();
@@ -339,7 +335,7 @@ void StatementPrinter::Footer(const StatementAging& aging) {
   for (const PrintPositions::Column& f : positions_.summary) {
     if (f.column <= 0) continue;
     At(f.column,
-       lib::PadLeft(RightTrimmed(form_.SummaryCaption[static_cast<size_t>(f.field - 1)]), 10));
+       lib::PadLeft(lib::TrimRight(form_.SummaryCaption[static_cast<size_t>(f.field - 1)]), 10));
   }
   if (form_.SummaryAmountLine > form_.SummaryCaptionLine) {
     LineEnds(form_.SummaryAmountLine - form_.SummaryCaptionLine);

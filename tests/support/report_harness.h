@@ -1,7 +1,8 @@
-// The harness of the report programs' tests: a data directory on drive K: (also the working
-// directory, where SCREEN.REP goes), every printer port captured, a fixed clock, the headless
-// console with a script of keys, and a program's main routine run in-process inside the frame
-// with the common block of block_ handed in and the hand-over it ends with recorded.
+// The harness of the report programs' tests: a data directory on drive K: (also
+// the working directory, where SCREEN.REP goes), every printer port captured, a
+// fixed clock, the headless console with a script of keys, and a program's main
+// routine run in-process inside the frame with the common block of block_
+// handed in and the hand-over it ends with recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,27 +36,27 @@ namespace testing_support {
 
 using KeyList = std::vector<std::string>;
 
-inline KeyList operator+(KeyList a, const KeyList& b) {
+inline KeyList operator+(KeyList a, const KeyList &b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-inline KeyList Repeat(const std::string& key, int n) {
+inline KeyList Repeat(const std::string &key, int n) {
   return KeyList(static_cast<size_t>(n), key);
 }
 // Each character of text as one key, then the keys of then (Enter unless told).
-inline KeyList Typed(const std::string& text, KeyList then = {"\r"}) {
+inline KeyList Typed(const std::string &text, KeyList then = {"\r"}) {
   KeyList keys;
   for (char c : text) keys.emplace_back(1, c);
   return keys + then;
 }
 
-// Keys read in order; the report's Esc check takes a key only when the next one is Esc. Keeps
-// the screen as it stood before each key read.
+// Keys read in order; the report's Esc check takes a key only when the next one
+// is Esc. Keeps the screen as it stood before each key read.
 class ReportKeyboard final : public platform::Keyboard {
  public:
   explicit ReportKeyboard(KeyList keys) : keys_(std::move(keys)) {}
   std::string ReadKey() override {
-    auto& console = platform::TheConsole();
+    auto &console = platform::TheConsole();
     console.Flush();
     screens.push_back(console.State());
     if (next_ >= keys_.size()) throw platform::KeyScriptExhausted();
@@ -71,17 +72,18 @@ class ReportKeyboard final : public platform::Keyboard {
     }
     return {};
   }
-  // The Esc waiting next is noticed only after this many polls (the report goes on meanwhile).
+  // The Esc waiting next is noticed only after this many polls (the report goes
+  // on meanwhile).
   int esc_after_polls = 0;
   bool UsedUp() const { return next_ >= keys_.size(); }
   // Whether any screen shown before a key held text on row.
-  bool Saw(int row, const std::string& text) const {
-    for (const platform::ScreenState& s : screens) {
+  bool Saw(int row, const std::string &text) const {
+    for (const platform::ScreenState &s : screens) {
       if (RowOf(s, row).find(text) != std::string::npos) return true;
     }
     return false;
   }
-  static std::string RowOf(const platform::ScreenState& s, int row) {
+  static std::string RowOf(const platform::ScreenState &s, int row) {
     std::string text;
     for (int c = 1; c <= 80; ++c)
       text += static_cast<char>(s.cells[static_cast<size_t>((row - 1) * 80 + c - 1)].character);
@@ -94,7 +96,8 @@ class ReportKeyboard final : public platform::Keyboard {
   size_t next_ = 0;
 };
 
-// The keys a program waits for in one queue, the keys the report's Esc check polls in another.
+// The keys a program waits for in one queue, the keys the report's Esc check
+// polls in another.
 class TwoQueueKeyboard final : public platform::Keyboard {
  public:
   std::string ReadKey() override { return reads.ReadKey(); }
@@ -145,26 +148,27 @@ class ReportHarness : public ScreenTest {
     ScreenTest::TearDown();
   }
 
-  void WriteFile(const std::string& name, const std::string& bytes) const {
+  void WriteFile(const std::string &name, const std::string &bytes) const {
     dir_.Write(name + ".RND", bytes);
   }
-  std::string ReadFile(const std::string& name) const { return dir_.Read(name + ".RND"); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.path() / name); }
+  std::string ReadFile(const std::string &name) const { return dir_.Read(name + ".RND"); }
+  bool Exists(const std::string &name) const { return std::filesystem::exists(dir_.path() / name); }
   std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
   // What went to LPT1.
   std::string Printed() const { return capture_->bytes; }
 
   // The keys of a run, read by a ReportKeyboard.
-  ReportKeyboard& Script(KeyList keys) {
+  ReportKeyboard &Script(KeyList keys) {
     auto keyboard = std::make_unique<ReportKeyboard>(std::move(keys));
-    ReportKeyboard& ref = *keyboard;
+    ReportKeyboard &ref = *keyboard;
     platform::InstallKeyboard(std::move(keyboard));
     return ref;
   }
 
-  // Runs a main routine in-process with block_ handed in; the hand-over is recorded.
-  int RunReport(const std::string& code, const std::function<void()>& main,
-                const std::string& access_code = "") {
+  // Runs a main routine in-process with block_ handed in; the hand-over is
+  // recorded.
+  int RunReport(const std::string &code, const std::function<void()> &main,
+                const std::string &access_code = "") {
     lib::ProgramSpec program_spec;
     program_spec.code = code;
     program_spec.access_code = access_code;
@@ -172,18 +176,18 @@ class ReportHarness : public ScreenTest {
     return RunReport(program_spec, main);
   }
   // The same with a program's own spec and the form its common block comes in.
-  int RunReport(const lib::ProgramSpec& program_spec, const std::function<void()>& main,
+  int RunReport(const lib::ProgramSpec &program_spec, const std::function<void()> &main,
                 lib::BlockForm form = lib::BlockForm::kStandard) {
     lib::FrameSides sides;
     recorder_ = std::make_unique<platform::RecordingProgramStarter>();
     struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
+      explicit Forward(platform::RecordingProgramStarter *to) : to_(to) {}
       platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
+                                    const platform::CarriedState &state) override {
         return to_->StartProgram(name, state);
       }
       platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
+      platform::RecordingProgramStarter *to_;
     };
     sides.starter = std::make_unique<Forward>(recorder_.get());
     sides.terminal = false;
@@ -207,10 +211,10 @@ class ReportHarness : public ScreenTest {
     return decoded.ok() ? *decoded : lib::CommonBlock{};
   }
 
-  // Compares bytes with dir/name; with the environment variable update set, writes them there
-  // instead.
-  static void ExpectGolden(const std::string& dir, const std::string& name,
-                           const std::string& bytes, const char* update) {
+  // Compares bytes with dir/name; with the environment variable update set,
+  // writes them there instead.
+  static void ExpectGolden(const std::string &dir, const std::string &name,
+                           const std::string &bytes, const char *update) {
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     if (std::getenv(update) != nullptr) std::ofstream(path, std::ios::binary) << bytes;
     std::ifstream in(path, std::ios::binary);
