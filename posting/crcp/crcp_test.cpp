@@ -385,7 +385,7 @@ TEST_F(CrcpTest, CrashAfterEachWriteLeavesEveryChainWhole) {
 // Killed after any file step, a receipt is recovered to all files as before or as after, and
 // the work files of the killed run are gone.
 TEST_F(CrcpTest, AKilledReceiptIsRecoveredToBeforeOrAfterByteForByte) {
-  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+  posting::fixtures::SweepAloneAndBesideAReader(
       dir_.path(), [&] { WriteData(); },
       [&] {
         Customer("ACME");
@@ -395,9 +395,6 @@ TEST_F(CrcpTest, AKilledReceiptIsRecoveredToBeforeOrAfterByteForByte) {
         RunCrcp();
         return Target() == "MENU";
       });
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
 }
 
 }  // namespace

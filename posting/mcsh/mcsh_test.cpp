@@ -690,7 +690,7 @@ TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
 // Killed after any file step, a bill-to payment (ledger, sales history, profit record, G/L) is
 // recovered to all files as before or as after, and the work files CRCP handed on are gone.
 TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
-  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+  posting::fixtures::SweepAloneAndBesideAReader(
       dir_.path(),
       [&] {
         WriteData();
@@ -703,9 +703,6 @@ TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
         RunMcsh();
         return Target() == "CRCP";
       });
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
 }
 
 TEST_F(McshTest, ABatchThatCannotBeWrittenIsRefusedBeforeTheFirstWrite) {

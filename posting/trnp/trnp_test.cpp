@@ -948,10 +948,11 @@ TEST_F(TrnpTest, TheStoredNumber999999IsIssuedAndOneStored) {
   EXPECT_EQ(NextInvoiceNumber(), 1.0f);
 }
 
-// Killed after any file step, the posting is recovered to all its files as before or as after;
-// the document number is drawn apart, before the posting's locks.
+// Killed after any file step, also beside a station reading the files, the posting is recovered
+// to all its files as before or as after; the document number is drawn apart, before the
+// posting's locks.
 TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
-  const fixtures::CrashFigures figures = fixtures::CrashAtEveryStep(
+  fixtures::SweepAloneAndBesideAReader(
       dir_.path(), [&] { WriteStandardFiles(); },
       [&] {
         ScriptSalesInvoiceOf113("C1");
@@ -960,9 +961,6 @@ TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
         return Target() == "MENU";
       },
       {"ARINVNUM.RND"});
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
 }
 
 // Eight stations post invoices to one customer at once while station 0 is killed at random
