@@ -34,26 +34,14 @@
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace posting::trnp {
 namespace {
 
 namespace k = platform::keys;
-
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
 
 // GLSPACCT: record 1 the pair count, records 2..49 the special accounts, 50.. the pairs.
 std::string SpecialAccounts(const std::map<int, std::string>& accounts,
@@ -83,29 +71,22 @@ constexpr char kExchange[] = "480000";
 constexpr char kNoSlot[] = "410000";
 constexpr char kNoDivision[] = "420000";  // no slot in use
 
-class TrnpTest : public testing_support::ScreenTest {
+class TrnpTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     platform::TheConsole().AttachBackend(
         std::make_unique<testing_support::ScreenRecorder>(&pictures_));
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
     WriteStandardFiles();
   }
   void TearDown() override {
     platform::TheConsole().DetachBackend();
     InstallUpdateWriteHook({});
-    lib::CloseAllFiles();
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
 
-  void Write(std::string_view name, std::string_view bytes) {
-    dir_.Write(std::string(name) + ".RND", bytes);
-  }
-  std::string Read(std::string_view name) { return dir_.Read(std::string(name) + ".RND"); }
+  void Write(std::string_view name, std::string_view bytes) { dir_.WriteFile(name, bytes); }
+  std::string Read(std::string_view name) { return dir_.ReadFile(name); }
   lib::RecordView Record(std::string_view name, int length, int n) {
     const std::string bytes = Read(name);
     return lib::RecordView(
@@ -204,34 +185,17 @@ class TrnpTest : public testing_support::ScreenTest {
   }
 
   int Run() {
-    lib::ProgramSpec program_spec;
-    program_spec.code = "TRNP";
-    program_spec.check_rights = false;
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(starts_);
-    sides.terminal = false;
-    sides.read_settings = false;
+    testing_support::HandIn in;
     if (real_pauses_) {
-      sides.pause = [](double seconds) {
+      in.pause = [](double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
       };
-    } else {
-      sides.pause = [](double) {};
     }
-    const std::string bytes = EncodeCommonBlock(Block(), lib::BlockForm::kStandard);
-    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{bytes, {}};
-    };
-    return lib::RunProgram(
-        program_spec, [] { TrnpMain(); }, std::move(sides));
+    return runs_.Run(
+        "TRNP", [] { TrnpMain(); }, Block(), in, false);
   }
-  std::string Target() const {
-    return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;
-  }
-  lib::CommonBlock Carried() const {
-    auto decoded = lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string Target() const { return runs_.Target(); }
+  lib::CommonBlock Carried() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
   // Key scripts.
   void Customer(const std::string& code) { Type(code + "\r"); }
@@ -339,8 +303,7 @@ class TrnpTest : public testing_support::ScreenTest {
   }
 
   std::vector<platform::ScreenState> pictures_;
-  testing_support::TempDir dir_;
-  platform::RecordingProgramStarter starts_;
+  testing_support::ProgramRuns runs_;
   std::string params_;
   std::string level_ = "9";
   double credit_limit_ = 0;
@@ -348,12 +311,7 @@ class TrnpTest : public testing_support::ScreenTest {
 };
 
 TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
-  Customer("C1");
-  InvoiceLine("113");
-  Line(kSales, "100");
-  Line(kTax1, "13");
-  LeaveGrid();
-  ConfirmInvoice();
+  ScriptSalesInvoiceOf113("C1");
   Leave();
   Run();
   ASSERT_EQ(Target(), "MENU");
@@ -641,12 +599,7 @@ TEST_F(TrnpTest, TheReceivableAccountIsNotALine) {
 }
 
 TEST_F(TrnpTest, AForeignCustomerPostsTheExchangeDifference) {
-  Customer("F1");
-  InvoiceLine("113");
-  Line(kSales, "100");
-  Line(kTax1, "13");
-  LeaveGrid();
-  ConfirmInvoice();
+  ScriptSalesInvoiceOf113("F1");
   Leave();
   Run();
   const std::vector<GlEntryRecord> gl = GlEntries(15);

@@ -86,6 +86,22 @@ inline lib::CommonBlock StandardBlock() {
   return b;
 }
 
+// Row (1-based) of a recorded screen as text, as it stands.
+inline std::string PictureRowRaw(const platform::ScreenState& screen, int row) {
+  std::string text;
+  for (int c = 1; c <= platform::kScreenColumns; ++c) {
+    text += static_cast<char>(
+        screen.cells[static_cast<size_t>((row - 1) * platform::kScreenColumns + c - 1)].character);
+  }
+  return text;
+}
+// The same, trailing blanks removed.
+inline std::string PictureRow(const platform::ScreenState& screen, int row) {
+  std::string text = PictureRowRaw(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 // A back end that keeps the screen as it stood at each Flush. The keyboard flushes before every
 // key, so picture i is the screen as the user saw it before key i.
 class ScreenRecorder final : public platform::ConsoleBackend {
