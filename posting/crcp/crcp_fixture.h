@@ -18,9 +18,7 @@
 #include "posting/crcp/crcp.h"
 #include "posting/data_dir_fixture.h"
 #include "posting/posting_fixture.h"
-#include "posting/readback_fixture.h"
-#include "tests/support/data_dir_fixture.h"
-#include "tests/support/program_run.h"
+#include "posting/receipt_program_fixture.h"
 #include "tests/support/screen_fixture.h"
 
 namespace crcp::fixture {
@@ -32,24 +30,12 @@ using posting::LedgerRecord;
 inline const std::vector<std::string> kAccounts = {"100000", "110000", "120000", "230000",
                                                    "410000", "420000", "430000"};
 
-class CrcpTest : public testing_support::ScreenDataDirTest {
+class CrcpTest : public posting::fixtures::ReceiptProgramTest {
  protected:
   void SetUp() override {
-    ScreenDataDirTest::SetUp();
-    block_ = testing_support::StandardBlock();
-    block_.DataDrive = "K";
-    block_.AccountingDate = "950115";
-    block_.CurrentPeriod = 13;
-    block_.CurrentDivision = "01";
-    block_.ReturnKey = "MENU";
+    ReceiptProgramTest::SetUp();
     WriteData();
   }
-  void TearDown() override {
-    posting::InstallUpdateWriteHook({});
-    ScreenDataDirTest::TearDown();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
 
   // ACME (record 3) owns invoices 100 (100.00, 2% 10 days) and 200 (50.00, no discount terms)
   // and credit note 12 (-30.00): records 2, 3, 4; balance 120.00. SHIP01 is its ship-to.
@@ -113,12 +99,7 @@ class CrcpTest : public testing_support::ScreenDataDirTest {
   }
 
   // Runs CRCP with the block; the last hand-over is recorded.
-  int RunCrcp() {
-    return runs_.Run("CRCP", CrcpMain, block_,
-                     testing_support::InForm(lib::BlockForm::kReceiptHandOff), false);
-  }
-  lib::CommonBlock Handed() const { return runs_.ExpectCarried(lib::BlockForm::kReceiptHandOff); }
-  std::string Target() const { return runs_.Target(); }
+  int RunCrcp() { return RunReceiptProgram("CRCP", CrcpMain); }
 
   // The customer prompt with a code; Enter.
   void Customer(const std::string& code) {
@@ -141,6 +122,19 @@ class CrcpTest : public testing_support::ScreenDataDirTest {
     Keys({"Y"});      // Post this entry
     Keys({k::kF10});  // customer prompt: leave
   }
+  // A cheque 555 from ACME paying all its items, posted; then leave.
+  void PayAllOfAcme() {
+    Customer("ACME");
+    Receipt("1", "1", "555");
+    Keys({k::kF10});  // leave the grid
+    PostAndLeave();
+  }
+  // The same run through: whether CRCP handed over to MENU at the end.
+  bool PayAllOfAcmeToTheEnd() {
+    PayAllOfAcme();
+    RunCrcp();
+    return Target() == "MENU";
+  }
 
   struct Ledger {
     std::vector<LedgerRecord> chain;  // ACME's chain in order
@@ -158,14 +152,6 @@ class CrcpTest : public testing_support::ScreenDataDirTest {
     }
     EXPECT_LE(static_cast<int>(out.chain.size()), out.count);
     return out;
-  }
-  using GlEntry = posting::fixtures::GlLine;
-  std::vector<GlEntry> ReadGl(int period = 13) { return posting::fixtures::ReadGlLines(period); }
-  static double Sum(const std::vector<GlEntry>& entries) {
-    return posting::fixtures::SumOf(entries);
-  }
-  std::vector<std::string> WorkFiles() const {
-    return posting::fixtures::WorkFileNames(dir_.path());
   }
 
   // Runs CRCP keeping the screen as it stood before each key.
@@ -192,8 +178,14 @@ class CrcpTest : public testing_support::ScreenDataDirTest {
   }
 
   std::vector<platform::ScreenState> pictures_;
-  lib::CommonBlock block_;
-  testing_support::ProgramRuns runs_;
 };
 
 }  // namespace crcp::fixture
+
+// What the tests of CRCP name without the fixture's namespace.
+namespace crcp {
+namespace k = platform::keys;
+using fixture::CrcpTest;
+using fixture::kAccounts;
+using posting::LedgerRecord;
+}  // namespace crcp

@@ -20,6 +20,7 @@
 #include "posting/posting_fixture.h"
 #include "posting/prompt_action_fixture.h"
 #include "posting/readback_fixture.h"
+#include "posting/receipt_program_fixture.h"
 #include "posting/sales_history.h"
 #include "tests/support/data_dir_fixture.h"
 #include "tests/support/program_run.h"
@@ -36,27 +37,15 @@ const std::vector<std::string> kAccounts = {"100000", "110000", "120000", "25000
                                             "400000", "430000", "500000", "900000"};
 const std::string kStamp = "07";
 
-class McshTest : public testing_support::ScreenDataDirTest {
+class McshTest : public posting::fixtures::ReceiptProgramTest {
  protected:
   void SetUp() override {
-    ScreenDataDirTest::SetUp();
-    block_ = testing_support::StandardBlock();
-    block_.DataDrive = "K";
-    block_.AccountingDate = "950115";
-    block_.CurrentPeriod = 13;
-    block_.CurrentDivision = "01";
+    ReceiptProgramTest::SetUp();
     block_.AccountDigits = 6;
-    block_.ReturnKey = "MENU";
     block_.WorkFileStamp = kStamp;
     WriteData();
     HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
   }
-  void TearDown() override {
-    posting::InstallUpdateWriteHook({});
-    ScreenDataDirTest::TearDown();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
 
   // ACME (record 3) owns invoice 1205 (record 2). CASH is record 2 of ARCUSTS.
   // bank_slot: the bank's one slot as division + centre; four_digit adds account "4000".
@@ -142,12 +131,7 @@ class McshTest : public testing_support::ScreenDataDirTest {
     dir_.Write("CRCPGL" + kStamp + ".NEW", "");
   }
 
-  int RunMcsh() {
-    return runs_.Run("MCSH", McshMain, block_,
-                     testing_support::InForm(lib::BlockForm::kReceiptHandOff), false);
-  }
-  lib::CommonBlock Handed() const { return runs_.ExpectCarried(lib::BlockForm::kReceiptHandOff); }
-  std::string Target() const { return runs_.Target(); }
+  int RunMcsh() { return RunReceiptProgram("MCSH", McshMain); }
 
   // Invoice number, then the comment's default.
   void Invoice(const std::string& number) {
@@ -165,6 +149,14 @@ class McshTest : public testing_support::ScreenDataDirTest {
   }
   // Finish the distribution and confirm the posting.
   void FinishAndPost() { Keys({k::kF10, "Y"}); }
+  // Invoice 1206 of 50.00 to sales, posted: whether MCSH handed back to CRCP.
+  bool PostInvoice1206() {
+    Invoice("1206");
+    DistLine("400000", "50");
+    FinishAndPost();
+    RunMcsh();
+    return Target() == "CRCP";
+  }
 
   std::vector<LedgerRecord> Chain(int customer_record = 3) {
     return posting::fixtures::ReadCustomerChain(customer_record);
@@ -173,15 +165,12 @@ class McshTest : public testing_support::ScreenDataDirTest {
   double Balance(int customer_record = 3) {
     return posting::fixtures::ReadCustomerBalance(customer_record);
   }
-  using GlEntry = posting::fixtures::GlLine;
-  std::vector<GlEntry> ReadGl(int period = 13) { return posting::fixtures::ReadGlLines(period); }
   static std::map<std::string, double> ByAccount(const std::vector<GlEntry>& gl) {
     std::map<std::string, double> m;
     for (const auto& e : gl)
       m[e.key.substr(0, 6)] = lib::RoundToPlaces(m[e.key.substr(0, 6)] + e.amount, 2);
     return m;
   }
-  static double Sum(const std::vector<GlEntry>& gl) { return posting::fixtures::SumOf(gl); }
   std::vector<posting::ProfitRecord> Profits(int period = 13) {
     lib::DataFile profit;
     posting::OpenProfitFile(profit, period);
@@ -190,12 +179,6 @@ class McshTest : public testing_support::ScreenDataDirTest {
     for (int i = 1; i <= n; ++i) out.emplace_back(profit.Read(i + 1));
     return out;
   }
-  std::vector<std::string> WorkFiles() const {
-    return posting::fixtures::WorkFileNames(dir_.path());
-  }
-
-  lib::CommonBlock block_;
-  testing_support::ProgramRuns runs_;
 };
 
 TEST_F(McshTest, CashSaleWithTaxPostsBankSalesAndTaxAndAProfitRecord) {
@@ -480,13 +463,8 @@ TEST_F(McshTest, CrashAfterEachWriteOfAPostingLeavesEveryChainWhole) {
     for (const auto& f : std::filesystem::directory_iterator(dir_.path())) {
       if (f.path().filename().string().rfind("ARSALE", 0) == 0) std::filesystem::remove(f.path());
     }
-    const int status = posting::fixtures::RunKilledAfterWrite(kill, [&] {
-      Invoice("1206");
-      DistLine("400000", "50");
-      FinishAndPost();
-      RunMcsh();
-      return Target() == "CRCP";
-    });
+    const int status =
+        posting::fixtures::RunKilledAfterWrite(kill, [&] { return PostInvoice1206(); });
     ASSERT_NE(status, posting::fixtures::kChildFailed) << kill;
     const auto chain = Chain();  // whole and in order
     ASSERT_GE(chain.size(), 1u) << kill;
@@ -608,13 +586,7 @@ TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
         WriteData();
         HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
       },
-      [&] {
-        Invoice("1206");
-        DistLine("400000", "50");
-        FinishAndPost();
-        RunMcsh();
-        return Target() == "CRCP";
-      });
+      [&] { return PostInvoice1206(); });
   EXPECT_GT(figures.kill_points, 10);
   EXPECT_GT(figures.as_before, 0);
   EXPECT_GT(figures.as_after, 0);

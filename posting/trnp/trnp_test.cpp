@@ -217,7 +217,7 @@ class TrnpTest : public testing_support::ScreenDataDirTest {
     Field("");          // comment
     Field(amount);
   }
-  // An invoice of 113.00 (sales 100, tax 13) posted for code, then the leave key.
+  // An invoice of 113.00 (sales 100, tax 13) posted for code.
   void ScriptSalesInvoiceOf113(const std::string& code, const std::string& number = "") {
     Customer(code);
     InvoiceLine("113", "1", number);
@@ -235,20 +235,31 @@ class TrnpTest : public testing_support::ScreenDataDirTest {
     ConfirmInvoice();
     Leave();
   }
+  // The refusal's message passed with a space, the entry left, then the leave key and the run.
+  void PassTheRefusalAndRun() {
+    Type(" ");
+    Keys({k::kF10});
+    Leave();
+    Run();
+  }
   // The receivable side (one slot), the terms (invoice), the confirmation.
   void ConfirmInvoice() {
     Keys({k::kEnter});  // terms
     Type("y");
   }
 
-  std::vector<LedgerRecord> Ledger() {
-    const std::string bytes = Read("ARBKET");
-    std::vector<LedgerRecord> records;
-    for (size_t at = kLedgerRecordLength; at + kLedgerRecordLength <= bytes.size();
-         at += kLedgerRecordLength) {
-      records.emplace_back(lib::RecordView(bytes.substr(at, kLedgerRecordLength)));
+  // The records of a counted file after its header.
+  template <typename T>
+  std::vector<T> RecordsOf(std::string_view name, size_t length) {
+    const std::string bytes = Read(name);
+    std::vector<T> records;
+    for (size_t at = length; at + length <= bytes.size(); at += length) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, length)));
     }
     return records;
+  }
+  std::vector<LedgerRecord> Ledger() {
+    return RecordsOf<LedgerRecord>("ARBKET", kLedgerRecordLength);
   }
   int Head(int customer_record) {
     return customer::LedgerHead(Record("ARCUSTS", customer::kRecordLength, customer_record));
@@ -257,13 +268,7 @@ class TrnpTest : public testing_support::ScreenDataDirTest {
     return customer::Balance(Record("ARCUSTS", customer::kRecordLength, customer_record));
   }
   std::vector<GlEntryRecord> GlEntries(int period) {
-    const std::string bytes = Read(GlEntryFileName(period));
-    std::vector<GlEntryRecord> records;
-    for (size_t at = kGlEntryRecordLength; at + kGlEntryRecordLength <= bytes.size();
-         at += kGlEntryRecordLength) {
-      records.emplace_back(lib::RecordView(bytes.substr(at, kGlEntryRecordLength)));
-    }
-    return records;
+    return RecordsOf<GlEntryRecord>(GlEntryFileName(period), kGlEntryRecordLength);
   }
   // Budget record b of the chart (1-based, as MakeChart numbers them): 101000 1, 230000 2,
   // 400000 3, 410000 4, 460000 5, 480000 6, 500000 7.
@@ -274,29 +279,24 @@ class TrnpTest : public testing_support::ScreenDataDirTest {
     return lib::InvoiceNumberRecord(Record("ARINVNUM", 8, 2)).NextNumber();
   }
 
-  // Whether text stood on some row of the screen before some key.
+  // Prints rows 7 and 23-25 of every picture, for a test being written.
   void Dump() const {
     for (const platform::ScreenState& picture : pictures_) {
-      for (int row = 0; row < platform::kScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < platform::kScreenColumns; ++col) {
-          line += static_cast<char>(
-              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        if (row == 7 || row >= 23) {
+          printf("%2d|%s\n", row, testing_support::PictureRowRaw(picture, row).c_str());
         }
-        if (row == 6 || row >= 22) printf("%2d|%s\n", row + 1, line.c_str());
       }
       printf("----\n");
     }
   }
+  // Whether text stood on some row of the screen before some key.
   bool Seen(const std::string& text) const {
     for (const platform::ScreenState& picture : pictures_) {
-      for (int row = 0; row < platform::kScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < platform::kScreenColumns; ++col) {
-          line += static_cast<char>(
-              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        if (testing_support::PictureRowRaw(picture, row).find(text) != std::string::npos) {
+          return true;
         }
-        if (line.find(text) != std::string::npos) return true;
       }
     }
     return false;
@@ -517,10 +517,7 @@ TEST_F(TrnpTest, ExistingInvoiceNumberIsRefusedOnTheLine) {
   Customer("C1");
   Type("1");
   Field("500");  // exists on the chain
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Invoice exists."));
   EXPECT_EQ(Ledger().size(), 1u);
 }
@@ -547,10 +544,7 @@ TEST_F(TrnpTest, ClosedPeriodDatesAreRefused) {
   Field("");
   Keys({k::kTab});
   Type("250131");  // the closing date itself
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Periods prior to 25.01.31 are closed."));
   EXPECT_EQ(Ledger().size(), 1u);
 }
@@ -591,10 +585,7 @@ TEST_F(TrnpTest, TheReceivableAccountIsNotALine) {
   Customer("C1");
   InvoiceLine("100");
   Field(kReceivable);
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Special account."));
 }
 
@@ -727,12 +718,7 @@ TEST_F(TrnpTest, ACrashAfterEachWriteOfAFullPostingLeavesEveryChainWhole) {
   for (; k < 80; ++k) {
     WriteStandardFiles();
     const int status = fixtures::RunKilledAfterWrite(k, [&] {
-      Customer("C1");
-      InvoiceLine("113");
-      Line(kSales, "100");
-      Line(kTax1, "13");
-      LeaveGrid();
-      ConfirmInvoice();
+      ScriptSalesInvoiceOf113("C1");
       Leave();
       Run();
       return Target() == "MENU";
@@ -776,11 +762,7 @@ TEST_F(TrnpTest, TheTermsQuestionShowsTheTermsDescription) {
   Run();
   bool shown = false;
   for (const platform::ScreenState& picture : pictures_) {
-    std::string row;
-    for (int col = 0; col < platform::kScreenColumns; ++col) {
-      row += static_cast<char>(
-          picture.cells[static_cast<size_t>(23 * platform::kScreenColumns + col)].character);
-    }
+    const std::string row = testing_support::PictureRowRaw(picture, 24);
     if (row.find("Enter payment terms for this invoice: 1 - ") == 2 &&
         row.substr(48, 12) == "Net 30      ") {
       shown = true;
