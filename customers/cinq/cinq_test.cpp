@@ -142,11 +142,8 @@ class CinqTest : public testing_support::ScreenDataDirTest {
     customers_.Add(bare);
     customers_.Link(2, 3);
     WriteCustomers();
-    Write("ARINDEX", cf::CustomerIndexBuilder()
-                         .Entry("ACME  ", 2)
-                         .Entry("ACME01", 3)
-                         .Entry("BARE  ", 4)
-                         .Bytes());
+    Write("ARINDEX",
+          cf::CustomerIndexBuilder({{"ACME  ", 2}, {"ACME01", 3}, {"BARE  ", 4}}).Bytes());
     Write("AROVER", cf::CustomerIndexBuilder().Bytes());
     Write("ARBKET", pf::LedgerFile({
                         Entry("ACME  ", "100", 1, "231215", 100, 3),   // 2: paid before the range

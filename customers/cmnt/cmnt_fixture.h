@@ -115,12 +115,9 @@ class CmntTest : public testing_support::ScreenDataDirTest {
     file.Add(f::BillTo("OVR   "));                             // 6
     file.Link(acme, five);
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("ACME  ", 4)
-                             .Entry("ACME05", 5)
-                             .Entry("CASH  ", 2)
-                             .Entry("HOUSE ", 3)
-                             .Bytes());
+    WriteFile("ARINDEX",
+              f::CustomerIndexBuilder({{"ACME  ", 4}, {"ACME05", 5}, {"CASH  ", 2}, {"HOUSE ", 3}})
+                  .Bytes());
     WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
   }
   bool Exists(const std::string& name) const { return dir_.FileExists(name); }

@@ -43,12 +43,9 @@ class TxrtTest : public testing_support::ScreenDataDirTest {
     file.Add(taxed("B1    ", "B1    ", "EXEMPT", 7));  // 4
     file.Add(taxed("C1    ", "C1    ", "E", 7));       // 5
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", cfx::CustomerIndexBuilder()
-                         .Entry("A1    ", 2)
-                         .Entry("A1S   ", 3)
-                         .Entry("B1    ", 4)
-                         .Entry("C1    ", 5)
-                         .Bytes());
+    Write("ARINDEX",
+          cfx::CustomerIndexBuilder({{"A1    ", 2}, {"A1S   ", 3}, {"B1    ", 4}, {"C1    ", 5}})
+              .Bytes());
   }
   float RateOf(int record) const {
     const std::string bytes = Read("ARCUSTS");

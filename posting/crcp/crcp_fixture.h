@@ -68,11 +68,9 @@ class CrcpTest : public posting::fixtures::ReceiptProgramTest {
     file.At(a).Record().SetInt16(customers::CustomerRecord::kLedgerHeadPos, 2);
     file.At(a).SetBalance(120);
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
-                         .Entry("ACME  ", 3)
-                         .Entry("CASH  ", 2)
-                         .Entry("SHIP01", 4)
-                         .Bytes());
+    Write("ARINDEX",
+          customers::fixtures::CustomerIndexBuilder({{"ACME  ", 3}, {"CASH  ", 2}, {"SHIP01", 4}})
+              .Bytes());
     Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
 
     std::vector<posting::fixtures::Account> accounts;

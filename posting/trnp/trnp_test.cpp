@@ -125,11 +125,8 @@ class TrnpTest : public testing_support::ScreenDataDirTest {
     file.Add(s1);  // 3
     file.Add(f1);  // 4
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
-                         .Entry("C1", 2)
-                         .Entry("F1", 4)
-                         .Entry("S1", 3)
-                         .Bytes());
+    Write("ARINDEX",
+          customers::fixtures::CustomerIndexBuilder({{"C1", 2}, {"F1", 4}, {"S1", 3}}).Bytes());
     Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
     LedgerRecord invoice = fixtures::Entry("S1", "C1", "500", kInvoice, "", 200.0);
     Write("ARBKET", fixtures::LedgerFile({invoice}));
