@@ -63,20 +63,12 @@ inline void StopAtStep(platform::FileStep, const std::string&) {
 // Runs update in a child that ends itself (_exit: nothing flushed, nothing unwound) right after
 // its k-th file step; kChildKilled, kChildDone when it finished first, else kChildFailed.
 inline int RunKilledAtStep(int k, const std::function<bool()>& update) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    detail::g_steps_left = k;
-    platform::SetFileStepHook(&detail::StopAtStep);
-    bool ok = false;
-    try {
-      ok = update();
-    } catch (...) {
-    }
-    _exit(ok ? kChildDone : kChildFailed);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunInChild(
+      [k] {
+        detail::g_steps_left = k;
+        platform::SetFileStepHook(&detail::StopAtStep);
+      },
+      update);
 }
 
 struct CrashFigures {
