@@ -9,6 +9,7 @@
 #include "customers/cinq/cinq_state.h"
 #include "customers/index_pair_check.h"
 #include "lib/common.h"
+#include "lib/print_mask.h"
 #include "lib/spdate.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -334,6 +335,27 @@ void ClearGridBody(const std::vector<int16_t>& widths) {
   console.Colour(b.ColourFrame, b.ColourBackground);
   for (int row = 5; row <= 20; ++row) PutAt(row, 1, line);
   NormalColours();
+}
+
+void ShowPageNumber(const PagedGrid& g) {
+  HighlightColours();
+  PutAt(1, g.head_columns[2], lib::FormatMask("###", g.page));
+  NormalColours();
+}
+
+bool NextGridRow(PagedGrid& g, int prompt_column, int16_t field_column) {
+  if (g.left) return false;
+  if (++g.row <= 20) return true;
+  if (!AskNextPage("Press <space> for the next page, or <Esc> to exit.", prompt_column,
+                   field_column)) {
+    g.left = true;
+    return false;
+  }
+  g.row = 5;
+  ++g.page;
+  ClearGridBody(g.widths);
+  ShowPageNumber(g);
+  return true;
 }
 
 void CinqMain() {
