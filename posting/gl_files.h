@@ -158,6 +158,11 @@ class AccountRecord : public lib::FixedRecord<kAccountRecordLength> {
   void SetSlot(int k, std::string_view division, std::string_view profit_centre, int budget_record);
 };
 
+// The distinct divisions of the account's slots in use, in slot order; with a division, the
+// distinct profit centres of its slots (two characters each, blank-padded).
+std::vector<std::string> SlotDivisions(const AccountRecord& account);
+std::vector<std::string> SlotCentres(const AccountRecord& account, const std::string& division);
+
 // The slot a line posts to: the first slot of its division and profit centre in use; with
 // fallback (CRCP), else the first fallback candidate, replaced by the first candidate of the
 // line's profit centre once one is seen. k = 0 when there is none.

@@ -60,7 +60,7 @@ bool SameAccount(std::string_view a, std::string_view b) {
 }
 
 // The divisions of an account's slots in use, sorted, without duplicates.
-std::vector<std::string> SlotDivisions(const AccountRecord& account) {
+std::vector<std::string> SortedSlotDivisions(const AccountRecord& account) {
   std::vector<std::string> list;
   for (int k = 1; k <= AccountRecord::kSlots; ++k) {
     const AccountSlot slot = account.Slot(k);
@@ -71,7 +71,8 @@ std::vector<std::string> SlotDivisions(const AccountRecord& account) {
   return list;
 }
 
-std::vector<std::string> SlotCentres(const AccountRecord& account, std::string_view division) {
+std::vector<std::string> SortedSlotCentres(const AccountRecord& account,
+                                           std::string_view division) {
   std::vector<std::string> list;
   for (int k = 1; k <= AccountRecord::kSlots; ++k) {
     const AccountSlot slot = account.Slot(k);
@@ -239,8 +240,8 @@ class DistributionEditor {
         int record = 0;
         const AccountRecord account = ReadAccount(t_, w.account, record);
         std::string code;
-        const std::string key =
-            PickOne(SlotDivisions(account), row, 43, lib::PadRight(c_.CurrentDivision, 2), code);
+        const std::string key = PickOne(SortedSlotDivisions(account), row, 43,
+                                        lib::PadRight(c_.CurrentDivision, 2), code);
         if (!key.empty()) return key;
         w.division = code == "  " ? lib::PadRight(c_.CurrentDivision, 2) : code;
         Trnp::Put(row, 43, w.division);
@@ -251,7 +252,7 @@ class DistributionEditor {
         const AccountRecord account = ReadAccount(t_, w.account, record);
         std::string code;
         const std::string key =
-            PickOne(SlotCentres(account, w.division), row, 48, w.profit_centre, code);
+            PickOne(SortedSlotCentres(account, w.division), row, 48, w.profit_centre, code);
         if (!key.empty()) return key;
         w.profit_centre = code;
         return "";
@@ -465,13 +466,14 @@ bool Trnp::PickReceivableAccount() {
   const AccountRecord account = ReadAccount(*this, accounts.receivable, record);
   if (record == 0) return false;
   std::string code;
-  if (!PickOne(SlotDivisions(account), kTotalsRow, 27, lib::PadRight(c.CurrentDivision, 2), code)
+  if (!PickOne(SortedSlotDivisions(account), kTotalsRow, 27, lib::PadRight(c.CurrentDivision, 2),
+               code)
            .empty()) {
     return false;
   }
   ar_division = code == "  " ? lib::PadRight(c.CurrentDivision, 2) : code;
   Put(kTotalsRow, 27, ar_division);
-  if (!PickOne(SlotCentres(account, ar_division), kTotalsRow, 45,
+  if (!PickOne(SortedSlotCentres(account, ar_division), kTotalsRow, 45,
                lib::PadRight(c.CurrentProfitCentre, 2), code)
            .empty()) {
     return false;
