@@ -113,37 +113,51 @@ ChainMatch WalkForCreditNote(Trnp& t) {
   return m;
 }
 
+// What one reading of a document-number field gave.
+enum class NumberEntry { kAgain, kLeft, kNext, kEntered };
+
+// Reads the 6-character number at column of the entry line: <page down> shows the ledger and
+// asks again; "END" or the leave key ends the entry; a blank field makes number "NEXT #" where
+// next_allowed (else a beep and the question again). value is the entry right-justified.
+NumberEntry ReadDocumentNumber(Trnp& t, int column, bool next_allowed, std::string& number,
+                               std::string& trimmed, std::string& value) {
+  if (next_allowed) Hint(kNextHint);
+  FieldInput in = ReadSwitchField(kEntryRow, column, 6, true, false, 6, "");
+  trimmed = lib::TrimRight(in.value);
+  value = lib::PadLeft(trimmed, 6);
+  Trnp::Clear(kPromptRow);
+  if (IsPageDown(in.exit_key)) {
+    t.ShowLedger();
+    return NumberEntry::kAgain;
+  }
+  if (value == "   END" || IsLeaveKey(in.exit_key)) {
+    t.done = true;
+    return NumberEntry::kLeft;
+  }
+  if (trimmed.find_first_not_of(' ') == std::string::npos) {
+    if (!next_allowed) {
+      Trnp::Beep();
+      return NumberEntry::kAgain;
+    }
+    number = "NEXT #";
+    Trnp::Put(kEntryRow, column, "next #", kHintColour);
+    return NumberEntry::kNext;
+  }
+  return NumberEntry::kEntered;
+}
+
 void EnterInvoiceNumber(Trnp& t) {
   const lib::CommonBlock& c = Common();
   for (;;) {
     t.used_credit = false;
     t.invoice = std::string(6, ' ');
     t.matched_salesrep.clear();
-    const bool next_allowed = t.type == 'I' && !t.ledger_only;
-    if (next_allowed) Hint(kNextHint);
-    FieldInput in = ReadSwitchField(kEntryRow, 7, 6, true, false, 6, "");
-    const std::string trimmed = lib::TrimRight(in.value);
-    const std::string value = lib::PadLeft(trimmed, 6);
-    Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (value == "   END" || IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
-    const std::string inner =
-        trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size()));
-    if (inner.empty()) {
-      if (next_allowed) {
-        t.invoice = "NEXT #";
-        Trnp::Put(kEntryRow, 7, "next #", kHintColour);
-        return;
-      }
-      Trnp::Beep();
-      continue;
-    }
+    std::string trimmed, value;
+    const NumberEntry read =
+        ReadDocumentNumber(t, 7, t.type == 'I' && !t.ledger_only, t.invoice, trimmed, value);
+    if (read == NumberEntry::kAgain) continue;
+    if (read != NumberEntry::kEntered) return;
+    const std::string inner = trimmed.substr(trimmed.find_first_not_of(' '));
     if (value != "CREDIT" &&
         (inner.find(' ') != std::string::npos || lib::ReadNumber(inner) > 999999)) {
       Trnp::Beep();
@@ -201,29 +215,11 @@ void EnterCreditNoteNumber(Trnp& t) {
   t.credit = std::string(6, ' ');
   if (!(t.type == 'C' || (t.type == 'D' && t.IsCreditItem()))) return;
   for (;;) {
-    const bool next_allowed = t.type == 'C' && !t.ledger_only;
-    if (next_allowed) Hint(kNextHint);
-    FieldInput in = ReadSwitchField(kEntryRow, 14, 6, true, false, 6, "");
-    const std::string trimmed = lib::TrimRight(in.value);
-    const std::string value = lib::PadLeft(trimmed, 6);
-    Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (value == "   END" || IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
-    if (trimmed.find_first_not_of(' ') == std::string::npos) {
-      if (next_allowed) {
-        t.credit = "NEXT #";
-        Trnp::Put(kEntryRow, 14, "next #", kHintColour);
-        return;
-      }
-      Trnp::Beep();
-      continue;
-    }
+    std::string trimmed, value;
+    const NumberEntry read =
+        ReadDocumentNumber(t, 14, t.type == 'C' && !t.ledger_only, t.credit, trimmed, value);
+    if (read == NumberEntry::kAgain) continue;
+    if (read != NumberEntry::kEntered) return;
     t.credit = value;
     Trnp::Put(kEntryRow, 14, value);
     const ChainMatch m = WalkForCreditNote(t);
