@@ -8,6 +8,10 @@
 namespace lib {
 
 CommonBlock& Common();
+// True when an exit key is the block's key text; an empty key text (a key not set up) is no key.
+inline bool IsKey(const std::string& key, const std::string& text) {
+  return !text.empty() && key == text;
+}
 BlockForm ProgramForm();
 void SetProgramForm(BlockForm form);
 

@@ -22,7 +22,6 @@ constexpr std::array<std::string_view, 7> kAddingPrograms = {"LDGM", "VNDM", "CM
 constexpr std::string_view kCashCustomer = "CASH  ";
 constexpr std::string_view kEndCode = "END   ";
 
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 enum class Direction { kNone, kPrevious, kNext };
@@ -42,7 +41,7 @@ class LookUpField {
       std::string key = TakeEntry();
       choice_.code = PadRight(choice_.code, width_);
       choice_.exit_key = key;
-      if (Is(key, c.KeyFunction5)) {
+      if (IsKey(key, c.KeyFunction5)) {
         if (Empty()) {
           Leave();
           return;
@@ -59,8 +58,8 @@ class LookUpField {
         key = c.KeyFunction4;
       }
       LookUp();
-      const bool previous = Is(key, c.KeyFunction3);
-      if (previous || Is(key, c.KeyFunction4)) {
+      const bool previous = IsKey(key, c.KeyFunction3);
+      if (previous || IsKey(key, c.KeyFunction4)) {
         choice_.exit_key.clear();
         const Direction wanted = previous ? Direction::kPrevious : Direction::kNext;
         if (Empty()) {

@@ -55,13 +55,21 @@ void RestoreScreenArea(int16_t top, int16_t left, const std::string& buffer) {
   }
 }
 
+char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
+
+void PutInColours(int row, int column, std::string_view text, int foreground, int background) {
+  using platform::kScreenColumns;
+  if (row < 1 || row > platform::kScreenRows || column < 1 || column > kScreenColumns) return;
+  auto& console = platform::TheConsole();
+  console.Colour(foreground, background);
+  console.Locate(row, column);
+  console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
+}
+
 namespace {
 
 using platform::kScreenColumns;
 using platform::kScreenRows;
-
-// The first character of a frame text (a blank when the text is empty).
-char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
 
 std::string Repeat(char c, int count) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();

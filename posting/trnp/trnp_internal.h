@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "customers/code_tables.h"
+#include "lib/common.h"
 #include "lib/data_file.h"
 #include "lib/spindex.h"
 #include "lib/sysparam.h"
@@ -158,7 +159,7 @@ FieldInput ReadNumberField(int row, int column, int length, int width, const std
 // on. full: the full posting's texts, which name the customer.
 std::string LedgerRefusal(const Trnp& t, const LedgerPosition& p, bool full);
 
-bool IsKey(const std::string& key, const std::string& text);
+using lib::IsKey;
 bool IsLeaveKey(const std::string& key);
 bool IsPageDown(const std::string& key);
 
