@@ -11,6 +11,7 @@
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "lib/sppick.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace lib {
@@ -198,14 +199,7 @@ class LookUpField {
   }
 
   static void Show(int row, int column, const std::string& text) {
-    if (row < 1 || row > platform::kScreenRows || column < 1 || column > platform::kScreenColumns) {
-      return;
-    }
-    auto& console = platform::TheConsole();
-    console.Colour(Common().ColourText);
-    console.Locate(row, column);
-    console.Print(std::string_view(text).substr(
-        0, static_cast<std::size_t>(platform::kScreenColumns - column + 1)));
+    PutInColours(row, column, text, Common().ColourText);
   }
   void ShowCode() const {
     Show(field_.field_row, field_.field_column,

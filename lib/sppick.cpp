@@ -9,6 +9,7 @@
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace lib {
@@ -48,17 +49,6 @@ class Table {
   int count_;
   int key_width_;
 };
-
-void ShowText(int row, int column, const std::string& text) {
-  if (row < 1 || row > platform::kScreenRows || column < 1 || column > platform::kScreenColumns) {
-    return;
-  }
-  auto& console = platform::TheConsole();
-  console.Colour(Common().ColourText);
-  console.Locate(row, column);
-  console.Print(std::string_view(text).substr(
-      0, static_cast<std::size_t>(platform::kScreenColumns - column + 1)));
-}
 
 // The shared state and steps of both pickers.
 class Picker {
@@ -117,9 +107,10 @@ class Picker {
 
   void ShowDescription() const {
     if (description_row_ > 0) {
-      ShowText(description_row_, description_column_,
-               PadRight(description_,
-                        std::max<int>(description_width_, static_cast<int>(description_.size()))));
+      PutInColours(description_row_, description_column_,
+                   PadRight(description_, std::max<int>(description_width_,
+                                                        static_cast<int>(description_.size()))),
+                   Common().ColourText);
     }
   }
 
