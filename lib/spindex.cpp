@@ -250,6 +250,14 @@ int LoadOverflowIndex(int key_width, int filler_width, DataFile& index, int entr
   return static_cast<int>(list.size());
 }
 
+void ReadIndexPairView(int key_width, DataFile& index, DataFile& overflow, int& index_count,
+                       int& overflow_count, OverflowList& list) {
+  index_count = ReadIndexEntryCount(index);
+  overflow_count = ReadIndexEntryCount(overflow);
+  list.clear();
+  if (overflow_count > 0) LoadOverflowIndex(key_width, 0, overflow, overflow_count, list);
+}
+
 int InsertOverflowElement(int key_width, std::string_view key, int16_t record_number,
                           OverflowList& list) {
   std::string element = PadKey(key, key_width);

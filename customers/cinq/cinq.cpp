@@ -68,12 +68,8 @@ void LoadCodeTables(Inquiry& q) {
 
 // The index counts and the memory overflow list as they stand now.
 void RefreshIndexView(Inquiry& q) {
-  q.index_count = lib::ReadIndexEntryCount(q.index);
-  q.overflow_count = lib::ReadIndexEntryCount(q.overflow);
-  q.overflow_list.clear();
-  if (q.overflow_count > 0) {
-    lib::LoadOverflowIndex(kKeyWidth, 0, q.overflow, q.overflow_count, q.overflow_list);
-  }
+  lib::ReadIndexPairView(kKeyWidth, q.index, q.overflow, q.index_count, q.overflow_count,
+                         q.overflow_list);
 }
 
 void OpenFiles(Inquiry& q) {
@@ -335,6 +331,16 @@ void ClearGridBody(const std::vector<int16_t>& widths) {
   console.Colour(b.ColourFrame, b.ColourBackground);
   for (int row = 5; row <= 20; ++row) PutAt(row, 1, line);
   NormalColours();
+}
+
+bool AskRangeDate(int16_t column, std::string& date) {
+  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
+  std::string exit_key;
+  std::string entered = date;
+  lib::InputDate(row, col, exits, check, exit_key, entered);
+  if (exit_key == lib::Common().KeyEscape) return false;
+  date = entered;
+  return true;
 }
 
 void ShowPageNumber(const PagedGrid& g) {

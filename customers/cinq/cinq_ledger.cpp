@@ -74,17 +74,6 @@ void ShowLedgerTotal(double total) {
   NormalColours();
 }
 
-// A date question of the display at row 23; false when it was left.
-bool AskRangeDate(int16_t column, std::string& date) {
-  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
-  std::string exit_key;
-  std::string entered = date;
-  lib::InputDate(row, col, exits, check, exit_key, entered);
-  if (exit_key == lib::Common().KeyEscape) return false;
-  date = entered;
-  return true;
-}
-
 // AskLedgerStartDate: a date of a fiscal year that is not set up is refused.
 bool AskLedgerStartDate(Inquiry& q) {
   for (;;) {

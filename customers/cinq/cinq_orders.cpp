@@ -51,12 +51,7 @@ void ShowHistoryLine(PagedGrid& d, const customers::InvoiceHistoryRecord& h) {
 
 // A date question at row 23; false when it was left.
 bool AskDate(int16_t column, std::string& date) {
-  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
-  std::string exit_key;
-  std::string entered = date;
-  lib::InputDate(row, col, exits, check, exit_key, entered);
-  if (exit_key == lib::Common().KeyEscape) return false;
-  date = entered;
+  if (!AskRangeDate(column, date)) return false;
   NormalColours();
   PutAt(lib::kConfirmLine, column, lib::DottedDate(date));
   return true;

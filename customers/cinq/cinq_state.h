@@ -85,6 +85,8 @@ struct PagedGrid {
   bool left = false;
 };
 void ShowPageNumber(const PagedGrid& g);
+// A date of a display's range asked at row 23, column; false when it was left (date unchanged).
+bool AskRangeDate(int16_t column, std::string& date);
 // Moves to the next row; past row 20 asks for the next page (AskNextPage's columns), then clears
 // the grid and shows the new page number. False once the user left.
 bool NextGridRow(PagedGrid& g, int prompt_column, int16_t field_column);

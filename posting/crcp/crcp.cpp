@@ -296,7 +296,7 @@ void CrcpMain() {
   lib::CommonBlock& b = lib::Common();
   Crcp c;
   c.ledger_only_allowed = b.UserLevel > "8";
-  c.returning_from_mcsh = b.ReturnKey == "MCSH" + b.NameSuffix;
+  c.returning_from_mcsh = lib::CameFrom("MCSH");
   lib::StartUpScreen(c.returning_from_mcsh ? lib::StartUpStyle::kKeepScreen
                                            : lib::StartUpStyle::kTextColour);
   b.Receipt.BankCount = 0;
