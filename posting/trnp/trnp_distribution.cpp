@@ -695,26 +695,15 @@ void Trnp::PostWithDistribution() {
     const customers::CustomerRecord posted_to(customers.Read(customer_record));
     int new_record = 0;
     if (history_ok) {  // see (5)
-      LedgerRecord record;
-      record.SetCustomerCode(customer_code);
-      record.SetBillToCode(bill_to_code);
-      record.SetDivision(ar_division);
-      record.SetTermsNumber(terms_number);
-      record.SetCurrency(currency);
-      record.SetDate(date);
-      record.SetTransactionType(TransactionTypeOfLetter(type));
-      record.SetInvoiceNumber(RightJustifiedNumber(invoice));
-      record.SetPurchaseOrder(purchase_order);
+      LedgerRecord record = NewLedgerRecord(ar_division);
       record.SetReference(Trimmed(credit).empty() ? std::string(6, ' ')
                                                   : RightJustifiedNumber(credit));
       record.SetAmount(t0);
-      record.SetPostingNumber(0);
       record.SetSourceTag("TRNF");
       record.SetComment(comment);
       record.SetSalesrepCode(Trimmed(matched_salesrep).empty() ? posted_to.SalesrepCode()
                                                                : matched_salesrep);
       record.SetOriginalAmount(v.history_sales);
-      record.SetNextRecord(0);
       auto inserted = InsertLedgerRecord(customers, ledger, *position, record);
       if (inserted.ok()) {
         new_record = *inserted;

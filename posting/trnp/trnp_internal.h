@@ -117,6 +117,9 @@ class Trnp {
   void ShowLedger();
   void ClearLedgerArea();
   void PostLedgerOnly();
+  // The ledger entry of the transaction in division, before its amounts, reference, source,
+  // comment and salesrep: posting number 0 and no next record.
+  LedgerRecord NewLedgerRecord(std::string_view division) const;
   std::string PickLedgerProfitCentre();
   // NextDocumentNumber: false (message shown) when no pattern matches.
   bool NextDocumentNumber(std::string_view division, std::string_view centre);
