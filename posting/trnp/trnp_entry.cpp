@@ -113,6 +113,21 @@ ChainMatch WalkForCreditNote(Trnp& t) {
   return m;
 }
 
+// The keys every entry field answers alike: <page down> shows the ledger and the field is asked
+// again; the leave key ends the entry.
+enum class FieldKey { kOther, kAgain, kLeft };
+FieldKey EntryKey(Trnp& t, const std::string& key) {
+  if (IsPageDown(key)) {
+    t.ShowLedger();
+    return FieldKey::kAgain;
+  }
+  if (IsLeaveKey(key)) {
+    t.done = true;
+    return FieldKey::kLeft;
+  }
+  return FieldKey::kOther;
+}
+
 // What one reading of a document-number field gave.
 enum class NumberEntry { kAgain, kLeft, kNext, kEntered };
 
@@ -126,11 +141,9 @@ NumberEntry ReadDocumentNumber(Trnp& t, int column, bool next_allowed, std::stri
   trimmed = lib::TrimRight(in.value);
   value = lib::PadLeft(trimmed, 6);
   Trnp::Clear(kPromptRow);
-  if (IsPageDown(in.exit_key)) {
-    t.ShowLedger();
-    return NumberEntry::kAgain;
-  }
-  if (value == "   END" || IsLeaveKey(in.exit_key)) {
+  const FieldKey key = EntryKey(t, in.exit_key);
+  if (key == FieldKey::kAgain) return NumberEntry::kAgain;
+  if (key == FieldKey::kLeft || value == "   END") {
     t.done = true;
     return NumberEntry::kLeft;
   }
@@ -256,14 +269,9 @@ void EnterPostingDate(Trnp& t) {
     std::string exit_key;
     lib::InputDate(row, column, exits, mode, exit_key, date);
     Trnp::Clear(kPromptRow);
-    if (IsPageDown(exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     if (!t.closed_before.empty() && t.closed_before >= date) {
       Trnp::Message("Periods prior to " + lib::DottedDate(t.closed_before) + " are closed.");
       continue;
@@ -283,14 +291,9 @@ void EnterComment(Trnp& t) {
   if (t.ledger_only) return;
   for (;;) {
     FieldInput in = ReadSwitchField(kEntryRow, 38, 30, false, false, 30, "");
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, in.exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     t.comment = lib::PadRight(in.value, 30);
     return;
   }
@@ -300,14 +303,9 @@ void EnterAmount(Trnp& t) {
   for (;;) {
     FieldInput in = ReadNumberField(kEntryRow, 69, 10, 10, "");
     Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, in.exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     const double value = lib::RoundToPlaces(lib::ReadNumber(in.value), 2);
     if (!(value > 0)) {
       Trnp::Beep();
