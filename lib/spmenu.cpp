@@ -39,7 +39,6 @@ constexpr int kBottomRow = 20;
 constexpr int kPromptRow = 18;
 constexpr int kDivisionNameRow = 22;
 constexpr int kDivisionRoom = 34;  // CommonBlock.DivisionList(1..34)
-constexpr uint8_t kShade = 176;
 constexpr int kShadowBackground = 0;
 
 constexpr std::string_view kPrompt = "Enter number of desired action: ";
@@ -161,14 +160,7 @@ class Menu {
                  FrameChar(c.Frame1BottomLeft) + h + FrameChar(c.Frame1BottomRight), c.ColourFrame,
                  c.ColourBackground);
 
-    const std::string shade(1, static_cast<char>(kShade));
-    for (int row = top + 1; row <= kBottomRow; ++row) {
-      PutInColours(row, kRightSide + 1, shade, c.ColourMessage, kShadowBackground);
-    }
-    PutInColours(
-        kBottomRow + 1, left_ + 1,
-        std::string(static_cast<std::size_t>(kRightSide + 1 - left_), static_cast<char>(kShade)),
-        c.ColourMessage, kShadowBackground);
+    DrawShadow(top + 1, kBottomRow, left_ + 1, kRightSide + 1, kShadowBackground);
 
     const int title_column = static_cast<int>(
         RoundHalfEven(left_ + width_ / 2.0 - static_cast<double>(title_.size()) / 2.0));

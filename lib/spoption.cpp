@@ -21,7 +21,6 @@ using platform::kScreenColumns;
 using platform::kScreenRows;
 
 constexpr int16_t kWindowBackground = 8;
-constexpr uint8_t kShadeCharacter = 176;
 constexpr int16_t kShadowBackground = 1;
 constexpr int kMaxWidth = 78;  // with its shadow the widest window still fits in 79 columns
 constexpr std::string_view kToggleHint = "Press <space> to toggle 'on' and 'off'.";
@@ -168,14 +167,7 @@ class Window {
     if (layout_.blank_row) frame(bottom - 1, c.Frame1Vertical, " ", c.Frame1Vertical);
     frame(bottom, c.Frame1BottomLeft, c.Frame1Horizontal, c.Frame1BottomRight);
     // Shadow.
-    const std::string shade(1, static_cast<char>(kShadeCharacter));
-    for (int row = top_ + 1; row <= bottom; ++row) {
-      PutInColours(row, left_ + layout_.width, shade, c.ColourMessage, kShadowBackground);
-    }
-    PutInColours(
-        bottom + 1, left_ + 1,
-        std::string(static_cast<std::size_t>(layout_.width), static_cast<char>(kShadeCharacter)),
-        c.ColourMessage, kShadowBackground);
+    DrawShadow(top_ + 1, bottom, left_ + 1, left_ + layout_.width, kShadowBackground);
   }
 
   void DrawOption(int i, bool selected) const {

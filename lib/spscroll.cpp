@@ -26,7 +26,6 @@ constexpr int16_t kWindowBackground = 8;
 constexpr int kDefaultRows = 8;
 constexpr int kFewestCodes = 4;  // with fewer codes the field's own walk keys are enough
 constexpr char kSelector = 16;
-constexpr char kShade = static_cast<char>(176);
 constexpr int kMaxWidth = 78;
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -230,11 +229,7 @@ class Browser {
                  std::string(1, FrameChar(c.Frame2BottomLeft)) + Repeat(h, width_ - 2) +
                      FrameChar(c.Frame2BottomRight),
                  frame_colour_, bg);
-    const std::string shade(1, kShade);
-    for (int row = top_ + 1; row <= entry_row_ + 1; ++row) {
-      PutInColours(row, left_ + width_, shade, c.ColourMessage, 1);
-    }
-    PutInColours(entry_row_ + 2, left_ + 1, Repeat(kShade, width_), c.ColourMessage, 1);
+    DrawShadow(top_ + 1, entry_row_ + 1, left_ + 1, left_ + width_, 1);
   }
 
   void DrawRows() const {

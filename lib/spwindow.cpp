@@ -66,6 +66,17 @@ void PutInColours(int row, int column, std::string_view text, int foreground, in
   console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
 }
 
+void DrawShadow(int first_row, int last_row, int first_column, int side_column, int background) {
+  constexpr char kShade = static_cast<char>(176);
+  const int colour = Common().ColourMessage;
+  for (int row = first_row; row <= last_row; ++row) {
+    PutInColours(row, side_column, std::string(1, kShade), colour, background);
+  }
+  const int width = std::max(side_column - first_column + 1, 0);
+  PutInColours(last_row + 1, first_column, std::string(static_cast<size_t>(width), kShade), colour,
+               background);
+}
+
 namespace {
 
 using platform::kScreenColumns;

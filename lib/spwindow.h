@@ -26,6 +26,11 @@ char FrameChar(const std::string& text);
 // left out when row or column is off the screen.
 void PutInColours(int row, int column, std::string_view text, int foreground, int background = -1);
 
+// A pop-up window's shadow in code page 437's light shade, message colour over background: down
+// side_column from first_row to last_row, then along the row below from first_column to
+// side_column.
+void DrawShadow(int first_row, int last_row, int first_column, int side_column, int background);
+
 // Buffer: width - 1, height - 1, then each cell's character and attribute row by row, then two
 // spare bytes (2 x width x height + 4 bytes). Out-of-screen corners leave the buffer as it was.
 void SaveScreenArea(int16_t top, int16_t left, int16_t bottom, int16_t right, std::string& buffer);
