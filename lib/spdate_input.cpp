@@ -33,7 +33,6 @@ constexpr int kBoxTop = 1;
 constexpr int kBoxLeft = 49;
 constexpr int kBoxBottom = 21;
 constexpr int kBoxRight = 77;
-constexpr int kShadeChar = 176;
 constexpr int kFirstWeekRow = 6;  // week rows 6, 8, ..., 16
 constexpr int kWeekRows = 6;
 constexpr int kFirstCellColumn = 50;  // cell c at 50 + 4c
@@ -206,11 +205,7 @@ class MonthCalendar {
     PutText(kBoxBottom, kBoxLeft,
             FrameChar(c.Frame1BottomLeft) + repeat(h1, 27) + FrameChar(c.Frame1BottomRight), fg,
             bg);
-    const std::string shade(1, static_cast<char>(kShadeChar));
-    for (int row = 2; row <= kBoxBottom; ++row)
-      PutText(row, kBoxRight + 1, shade, c.ColourMessage, 0);
-    PutText(kBoxBottom + 1, kBoxLeft + 1, std::string(29, static_cast<char>(kShadeChar)),
-            c.ColourMessage, 0);
+    DrawShadow(kBoxTop + 1, kBoxBottom, kBoxLeft + 1, kBoxRight + 1, 0);
   }
 
   // The title and the day cells of the month, the selected day marked.
