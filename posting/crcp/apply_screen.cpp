@@ -54,10 +54,7 @@ Totals ComputeTotals(const Crcp& c) {
   return t;
 }
 
-void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
+using posting::PrintAt;
 
 void ShowTotals(const Crcp& c) {
   const lib::CommonBlock& b = lib::Common();

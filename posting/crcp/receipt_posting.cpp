@@ -41,16 +41,8 @@ using posting::OpenItemLine;
 double R2(double x) { return lib::RoundToPlaces(x, 2); }
 bool Reversal(const std::string& t) { return t == "C" || t == "N"; }
 
-void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using posting::PrintAt;
+using posting::Trim;
 
 std::string TermsOfCustomer(const Crcp& c) {
   const int t = c.customer.TermsNumber();
