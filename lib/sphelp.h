@@ -42,6 +42,10 @@ std::string PadRight(std::string_view s, int n);
 std::string PadLeft(std::string_view s, int n);
 // s without its trailing blanks: how stored, blank-padded texts are shown and compared.
 std::string TrimRight(std::string s);
+// s without its leading and trailing blanks.
+std::string Trimmed(std::string s);
+// s without the blanks, tabs and carriage returns around it: a line of a settings text file.
+std::string_view TrimLine(std::string_view s);
 
 // Halves to the even number: 0.5 -> 0, 1.5 -> 2, -0.5 -> 0, 34.5 -> 34. Screen geometry only.
 double RoundHalfEven(double x);

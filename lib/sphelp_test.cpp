@@ -129,6 +129,15 @@ TEST(Padding, PadRightAndPadLeftGiveExactlyNCharacters) {
   EXPECT_EQ(PadRight(std::string("a\0b", 3), 4), std::string("a\0b ", 4));  // bytes stay bytes
 }
 
+TEST(Padding, TrimmedDropsOnlyTheBlanksAroundTheText) {
+  EXPECT_EQ(Trimmed("  ab c  "), "ab c");
+  EXPECT_EQ(Trimmed("      "), "");
+  EXPECT_EQ(Trimmed(""), "");
+  EXPECT_EQ(Trimmed("\tab\t"), "\tab\t");  // a tab is not a blank of a stored text
+  EXPECT_EQ(TrimLine(" \t key = v \r"), "key = v");
+  EXPECT_EQ(TrimLine(" \t\r"), "");
+}
+
 TEST(Centring, RoundHalfEvenTable) {
   struct Case {
     double x;

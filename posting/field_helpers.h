@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/common.h"
+#include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "platform/console.h"
 
@@ -16,11 +17,7 @@ inline void PrintAt(int row, int column, const std::string& text) {
   platform::TheConsole().Print(text);
 }
 
-inline std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+inline std::string Trim(const std::string& s) { return lib::Trimmed(s); }
 
 // The key test of the questions: key is the block's key text common_key, which is set up.
 inline bool Is(const std::string& key, const std::string& common_key) {

@@ -57,11 +57,6 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
 
 bool Blank(const std::string& code) { return code.find_first_not_of(' ') == std::string::npos; }
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // A utility that cannot go on (the user gave up on a file in use, or an error) has undone its
 // update before the error reaches here; the screen says so before the program goes.
 void RunOrSayUndone(const std::function<void()>& utility) {
@@ -213,7 +208,7 @@ void ChangeCustomerCode() {
                     new_code);
     new_code = lib::PadRight(new_code, 6);
     if ((key == b.KeyEscape && !key.empty()) || Blank(new_code)) return;
-    if (Trimmed(new_code) == Trimmed(old_code)) continue;
+    if (lib::TrimRight(new_code) == lib::TrimRight(old_code)) continue;
     if (housekeeping::CodeIsOnFile(s.files, new_code) || new_code == "*@*@*@") {
       lib::PressSpaceMessage("Code is already on file.", 20, b.ColourMessage);
       continue;

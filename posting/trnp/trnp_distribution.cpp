@@ -49,11 +49,7 @@ namespace {
 constexpr int kMaxLines = 20;
 constexpr int kAmountLength = 13;
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  return s;
-}
+using lib::Trimmed;
 
 bool SameAccount(std::string_view a, std::string_view b) {
   return lib::PadRight(b, 6) != "      " && lib::PadRight(a, 6) == lib::PadRight(b, 6);
