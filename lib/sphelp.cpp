@@ -142,6 +142,15 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return s;
+}
+
+std::string Repeat(char c, int count) {
+  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
 std::string_view TrimLine(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};

@@ -44,6 +44,12 @@ std::string PadLeft(std::string_view s, int n);
 std::string TrimRight(std::string s);
 // s without its leading and trailing blanks.
 std::string Trimmed(std::string s);
+// True when s holds nothing but blanks (or nothing at all).
+inline bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == s.npos; }
+// s with the letters a to z in upper case; every other byte as it is.
+std::string UpperCase(std::string s);
+// count copies of c; none for a count below 1.
+std::string Repeat(char c, int count);
 // s without the blanks, tabs and carriage returns around it: a line of a settings text file.
 std::string_view TrimLine(std::string_view s);
 

@@ -138,6 +138,17 @@ TEST(Padding, TrimmedDropsOnlyTheBlanksAroundTheText) {
   EXPECT_EQ(TrimLine(" \t\r"), "");
 }
 
+TEST(Padding, BlankUpperCaseAndRepeat) {
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank("   "));
+  EXPECT_FALSE(IsBlank(" a "));
+  EXPECT_FALSE(IsBlank(std::string(2, '\0')));               // a zero record's text is not blank
+  EXPECT_EQ(UpperCase("abz AZ 09-\x82"), "ABZ AZ 09-\x82");  // code page 437 letters stay
+  EXPECT_EQ(Repeat('*', 3), "***");
+  EXPECT_EQ(Repeat('*', 0), "");
+  EXPECT_EQ(Repeat('*', -2), "");
+}
+
 TEST(Centring, RoundHalfEvenTable) {
   struct Case {
     double x;

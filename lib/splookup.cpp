@@ -23,8 +23,6 @@ constexpr std::array<std::string_view, 7> kAddingPrograms = {"LDGM", "VNDM", "CM
 constexpr std::string_view kCashCustomer = "CASH  ";
 constexpr std::string_view kEndCode = "END   ";
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 enum class Direction { kNone, kPrevious, kNext };
 
 class LookUpField {

@@ -15,8 +15,6 @@
 namespace lib {
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // The rows the caller's count covers; a count past the table's end stops at the end.
 class Table {
  public:

@@ -28,11 +28,6 @@ constexpr int kFewestCodes = 4;  // with fewer codes the field's own walk keys a
 constexpr char kSelector = 16;
 constexpr int kMaxWidth = 78;
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-std::string Repeat(char c, int count) {
-  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
-}
-
 const OverflowList& ListOf(const CodeField& field) {
   static const OverflowList kNone;
   return field.list != nullptr ? *field.list : kNone;

@@ -82,10 +82,6 @@ namespace {
 using platform::kScreenColumns;
 using platform::kScreenRows;
 
-std::string Repeat(char c, int count) {
-  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
-}
-
 // Writes text at row, column in the current colours, cut at column 80 and left out on a row off
 // the screen; the console's Locate would otherwise pull it onto row 1 or 25.
 void PutText(int row, int column, const std::string& text) {

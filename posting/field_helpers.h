@@ -19,6 +19,9 @@ inline void PrintAt(int row, int column, const std::string& text) {
 
 inline std::string Trim(const std::string& s) { return lib::Trimmed(s); }
 
+// Money: rounded to cents.
+inline double R2(double x) { return lib::RoundToPlaces(x, 2); }
+
 // The key test of the questions: key is the block's key text common_key, which is set up.
 inline bool Is(const std::string& key, const std::string& common_key) {
   return lib::IsKey(key, common_key);

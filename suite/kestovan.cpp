@@ -56,11 +56,6 @@ bool IsLetterOrDigit(char c) {
 bool IsYesNo(char c) { return c == 'Y' || c == 'N'; }
 bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return text;
-}
-
 // A refusal or a failed start: the reasons centred on a cleared screen, then any key.
 void ShowStop(const std::string& line1, const std::string& line2, const std::string& line3 = {}) {
   auto& console = platform::TheConsole();
@@ -96,11 +91,11 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   if (start.company_name.size() > 60 || !AllOf(start.company_name, IsPrintable)) {
     return BadValue("company.name", "at most 60 printable characters");
   }
-  start.country = Upper(s.Text("country", start.country));
+  start.country = lib::UpperCase(s.Text("country", start.country));
   if (start.country != "U" && start.country != "C" && start.country != "B") {
     return BadValue("country", "U (United States), C (Canada) or B (Britain)");
   }
-  start.data_drive = Upper(s.Text("data.drive"));
+  start.data_drive = lib::UpperCase(s.Text("data.drive"));
   if (!start.data_drive.empty() && start.data_drive.back() == ':') start.data_drive.pop_back();
   if (start.data_drive.size() > 1 ||
       (!start.data_drive.empty() && (start.data_drive[0] < 'A' || start.data_drive[0] > 'Z'))) {
@@ -110,7 +105,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   if (start.data_directory.size() > 60 || !AllOf(start.data_directory, IsPrintable)) {
     return BadValue("data.directory", "a directory of at most 60 characters, like \\ACCTS\\");
   }
-  start.printer_port = Upper(s.Text("default.printer", start.printer_port));
+  start.printer_port = lib::UpperCase(s.Text("default.printer", start.printer_port));
   if (start.printer_port != "LPT1" && start.printer_port != "LPT2" &&
       start.printer_port != "COM1" && start.printer_port != "COM2") {
     return BadValue("default.printer", "LPT1, LPT2, COM1 or COM2");
@@ -124,7 +119,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   auto month = Number(s, "fiscal.first_month", start.first_fiscal_month, 1, 12);
   if (!month.ok()) return month.error();
   start.first_fiscal_month = static_cast<int>(*month);
-  start.module_flags = Upper(s.Text("modules", start.module_flags));
+  start.module_flags = lib::UpperCase(s.Text("modules", start.module_flags));
   if (start.module_flags.size() != 15 || !AllOf(start.module_flags, IsYesNo)) {
     return BadValue("modules", "15 letters Y or N");
   }
@@ -145,7 +140,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
     }
     start.exchange_rate = static_cast<float>(rate);
   }
-  start.name_suffix = Upper(s.Text("name.suffix"));
+  start.name_suffix = lib::UpperCase(s.Text("name.suffix"));
   if (start.name_suffix.size() > 4 || !AllOf(start.name_suffix, IsLetterOrDigit)) {
     return BadValue("name.suffix", "at most 4 letters or digits");
   }

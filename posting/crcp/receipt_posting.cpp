@@ -38,7 +38,7 @@ using posting::GlWorkRecord;
 using posting::LedgerRecord;
 using posting::OpenItemLine;
 
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 bool Reversal(const std::string& t) { return t == "C" || t == "N"; }
 
 using posting::PrintAt;

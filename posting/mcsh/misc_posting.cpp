@@ -41,7 +41,7 @@ using posting::LedgerRecord;
 using posting::OpenItemLine;
 
 const std::string kCashCode = "CASH  ";
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 bool Reversal(const std::string& t) { return t == "C" || t == "N"; }
 
 GlWorkRecord Line(const std::string& account, const std::string& description, const MiscChoice& ch,
