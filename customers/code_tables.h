@@ -74,44 +74,37 @@ inline constexpr std::string_view kTypePriceKey = "><><><";
 inline constexpr std::string_view kDeletedPriceKey = "*@*@*@";
 
 // Record 1 of a code table: the count in bytes 1-2, the other bytes kept as they stand.
-class CodeTableHeader {
+template <int Length>
+class CodeTableHeader : public lib::FixedRecord<Length> {
  public:
   static constexpr int kCountPos = 1;
-  explicit CodeTableHeader(int record_length) : record_(static_cast<size_t>(record_length)) {}
-  explicit CodeTableHeader(lib::RecordView record) : record_(std::move(record)) {}
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
+  using lib::FixedRecord<Length>::FixedRecord;
 
  protected:
-  int16_t Count() const { return record_.Int16(kCountPos); }
-  void SetCount(int16_t n) { record_.SetInt16(kCountPos, n); }
-  lib::RecordView record_;
+  int16_t Count() const { return this->record_.Int16(kCountPos); }
+  void SetCount(int16_t n) { this->record_.SetInt16(kCountPos, n); }
 };
 
-class TermsHeader : public CodeTableHeader {
+class TermsHeader : public CodeTableHeader<kTermsRecordLength> {
  public:
-  TermsHeader() : CodeTableHeader(kTermsRecordLength) {}
   using CodeTableHeader::CodeTableHeader;
   int16_t RowCount() const { return Count(); }
   void SetRowCount(int16_t n) { SetCount(n); }
 };
-class CustomerTypeHeader : public CodeTableHeader {
+class CustomerTypeHeader : public CodeTableHeader<kCustomerTypeRecordLength> {
  public:
-  CustomerTypeHeader() : CodeTableHeader(kCustomerTypeRecordLength) {}
   using CodeTableHeader::CodeTableHeader;
   int16_t RowCount() const { return Count(); }
   void SetRowCount(int16_t n) { SetCount(n); }
 };
-class SalesrepHeader : public CodeTableHeader {
+class SalesrepHeader : public CodeTableHeader<kSalesrepRecordLength> {
  public:
-  SalesrepHeader() : CodeTableHeader(kSalesrepRecordLength) {}
   using CodeTableHeader::CodeTableHeader;
   int16_t RecordCount() const { return Count(); }
   void SetRecordCount(int16_t n) { SetCount(n); }
 };
 
-class TermsRecord {
+class TermsRecord : public lib::FixedRecord<kTermsRecordLength> {
  public:
   static constexpr int kDescriptionPos = 1;
   static constexpr int kDescriptionWidth = 12;
@@ -123,8 +116,7 @@ class TermsRecord {
   static_assert(kDiscountPercentPos + 4 == kDiscountDaysPos);
   static_assert(kDueDayPos + 2 - 1 == kTermsRecordLength);
 
-  TermsRecord() : record_(kTermsRecordLength) {}
-  explicit TermsRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string Description() const { return record_.Text(kDescriptionPos, kDescriptionWidth); }
   void SetDescription(std::string_view v) {
@@ -138,16 +130,9 @@ class TermsRecord {
   void SetNetDays(int16_t v) { record_.SetInt16(kNetDaysPos, v); }
   int16_t DueDay() const { return record_.Int16(kDueDayPos); }
   void SetDueDay(int16_t v) { record_.SetInt16(kDueDayPos, v); }
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class CustomerTypeRecord {
+class CustomerTypeRecord : public lib::FixedRecord<kCustomerTypeRecordLength> {
  public:
   static constexpr int kDescriptionPos = 1;
   static constexpr int kDescriptionWidth = 12;
@@ -167,8 +152,7 @@ class CustomerTypeRecord {
   static_assert(kDiscount3Pos + 4 == kPriceLevelPos);
   static_assert(kPriceLevelPos == kCustomerTypeRecordLength);
 
-  CustomerTypeRecord() : record_(kCustomerTypeRecordLength) {}
-  explicit CustomerTypeRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string Description() const { return record_.Text(kDescriptionPos, kDescriptionWidth); }
   void SetDescription(std::string_view v) {
@@ -196,16 +180,9 @@ class CustomerTypeRecord {
   void SetDiscount3(float v) { record_.SetSingle(kDiscount3Pos, v); }
   std::string PriceLevel() const { return record_.Text(kPriceLevelPos, 1); }
   void SetPriceLevel(std::string_view v) { record_.SetText(kPriceLevelPos, 1, v); }
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class SalesrepRecord {
+class SalesrepRecord : public lib::FixedRecord<kSalesrepRecordLength> {
  public:
   static constexpr int kSalesrepCodePos = 1;
   static constexpr int kSalesrepCodeWidth = 3;
@@ -221,8 +198,7 @@ class SalesrepRecord {
   static_assert(kProductLinePos + kProductLineWidth == kFigurePos);
   static_assert(kFigurePos + 4 * kFigures - 1 == kSalesrepRecordLength);
 
-  SalesrepRecord() : record_(kSalesrepRecordLength) {}
-  explicit SalesrepRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string SalesrepCode() const { return record_.Text(kSalesrepCodePos, kSalesrepCodeWidth); }
   void SetSalesrepCode(std::string_view v) {
@@ -250,16 +226,9 @@ class SalesrepRecord {
   }
   // Structures "3", "5" and "7" are earned only on invoices paid in full.
   bool PaidWhenPaidInFull() const;
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class SpecialPriceRecord {
+class SpecialPriceRecord : public lib::FixedRecord<kSpecialPriceRecordLength> {
  public:
   static constexpr int kKey1Pos = 1;
   static constexpr int kKey2Pos = 7;
@@ -270,8 +239,7 @@ class SpecialPriceRecord {
   static_assert(kPricePos + 2 + 2 + 3 + 12 + 12 + 4 + 8 + 4 + 8 + 1 + 2 - 1 ==
                 kSpecialPriceRecordLength);
 
-  SpecialPriceRecord() : record_(kSpecialPriceRecordLength) {}
-  explicit SpecialPriceRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string Key1() const { return record_.Text(kKey1Pos, kKeyWidth); }
   void SetKey1(std::string_view v) { record_.SetText(kKey1Pos, kKeyWidth, v); }
@@ -283,13 +251,6 @@ class SpecialPriceRecord {
   // The customer-code keys: replaces old_code by new_code in Key1 and Key2 where a key equals
   // it exactly (type-price records hold no customer code); true when a key changed.
   bool ReplaceCustomerCode(std::string_view old_code, std::string_view new_code);
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
 // Key2 of the type prices of type (1..99): "TYPE" and the number in two digits ("TYPE05").

@@ -105,7 +105,7 @@ static_assert(kCustomerIndexRecordLength == lib::kIndexRecordLength);
 static_assert(kCustomerCodeWidth == lib::kCodeKeyWidth);
 static_assert(kDeletedCustomerCode == lib::kDeletedKey);
 
-class CustomerFileHeader {
+class CustomerFileHeader : public lib::FixedRecord<kCustomerRecordLength> {
  public:
   static constexpr int kRecordCountPos = 1;
   static constexpr int kCustomerCountPos = 3;
@@ -123,8 +123,7 @@ class CustomerFileHeader {
   static_assert(kUnused25Pos + kUnused25Width - 1 == kCustomerRecordLength);
 
   // The header of a file of length 0: both counts 0.
-  CustomerFileHeader() : record_(kCustomerRecordLength) {}
-  explicit CustomerFileHeader(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   int16_t RecordCount() const { return record_.Int16(kRecordCountPos); }
   void SetRecordCount(int16_t n) { record_.SetInt16(kRecordCountPos, n); }
@@ -138,19 +137,13 @@ class CustomerFileHeader {
   void SetTaxRegistrationNumber(std::string_view v) {
     record_.SetText(kTaxRegistrationNumberPos, kTaxRegistrationNumberWidth, v);
   }
-
-  const lib::RecordView& Record() const { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
 // The header the first run writes: both counts 2 (the cash and the in-house customer),
 // Reserved5 1.0, the registration number (blank when none is asked), blanks elsewhere.
 CustomerFileHeader FirstRunCustomerFileHeader(std::string_view tax_registration_number = "");
 
-class CustomerRecord {
+class CustomerRecord : public lib::FixedRecord<kCustomerRecordLength> {
  public:
   static constexpr int kCustomerCodePos = 1;
   static constexpr int kBillToCodePos = 7;
@@ -221,8 +214,7 @@ class CustomerRecord {
   static_assert(kUnused344Pos + kUnused344Width - 1 == kCustomerRecordLength);
 
   // An all-zero record (a read past the end).
-  CustomerRecord() : record_(kCustomerRecordLength) {}
-  explicit CustomerRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string CustomerCode() const { return Text(kCustomerCodePos, kCodeWidth); }
   void SetCustomerCode(std::string_view v) { SetText(kCustomerCodePos, kCodeWidth, v); }
@@ -313,45 +305,35 @@ class CustomerRecord {
   }
   bool IsShipTo() const { return !IsDeleted() && !IsBillTo(); }
 
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
  private:
   std::string Text(int pos, int width) const { return record_.Text(pos, width); }
   void SetText(int pos, int width, std::string_view v) { record_.SetText(pos, width, v); }
   std::string Unjustified(int pos) const;
   void SetRightJustified(int pos, std::string_view v);
-
-  lib::RecordView record_;
 };
 
-class CustomerIndexHeader {
+class CustomerIndexHeader : public lib::FixedRecord<kCustomerIndexRecordLength> {
  public:
   static constexpr int kEntryCountPos = 1;
   // A header written anew: count 0, bytes 3-8 blank.
-  CustomerIndexHeader() : record_(std::string(kCustomerIndexRecordLength, ' ')) {
+  CustomerIndexHeader()
+      : FixedRecord(lib::RecordView(std::string(kCustomerIndexRecordLength, ' '))) {
     SetEntryCount(0);
   }
-  explicit CustomerIndexHeader(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   int16_t EntryCount() const { return record_.Int16(kEntryCountPos); }
   void SetEntryCount(int16_t n) { record_.SetInt16(kEntryCountPos, n); }
-  const lib::RecordView& Record() const { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class CustomerIndexEntry {
+class CustomerIndexEntry : public lib::FixedRecord<kCustomerIndexRecordLength> {
  public:
   static constexpr int kKeyPos = 1;
   static constexpr int kRecordNumberPos = 7;
   static_assert(kKeyPos + kCustomerCodeWidth == kRecordNumberPos);
   static_assert(kRecordNumberPos + 2 - 1 == kCustomerIndexRecordLength);
 
-  CustomerIndexEntry() : record_(kCustomerIndexRecordLength) {}
-  explicit CustomerIndexEntry(lib::RecordView record) : record_(std::move(record)) {}
+  CustomerIndexEntry() = default;
+  using FixedRecord::FixedRecord;
   CustomerIndexEntry(std::string_view key, int16_t record_number) : CustomerIndexEntry() {
     SetKey(key);
     SetRecordNumber(record_number);
@@ -370,12 +352,6 @@ class CustomerIndexEntry {
     return record_.TextView(kKeyPos, kCustomerCodeWidth) == kDeletedCustomerCode;
   }
   void MarkDeletedInOverflow() { SetKey(kDeletedCustomerCode); }
-
-  const lib::RecordView& Record() const { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
 // The open routines: each file opened shared by its base name (created empty when missing).

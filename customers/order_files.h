@@ -80,7 +80,7 @@ inline constexpr int kOrderLineRecordLength = 170;
 inline constexpr int kInvoiceHistoryRecordLength = 200;
 inline constexpr std::string_view kSameCustomerCode = "SAME  ";
 
-class OrderHeaderRecord {
+class OrderHeaderRecord : public lib::FixedRecord<kOrderRecordLength> {
  public:
   static constexpr int kStatusPos = 1;
   static constexpr int kOrderNumberPos = 3;
@@ -98,8 +98,7 @@ class OrderHeaderRecord {
                 kNextOrderPos);
   static_assert(kFirstLinePos + 4 + 10 - 1 == kOrderRecordLength);
 
-  OrderHeaderRecord() : record_(kOrderRecordLength) {}
-  explicit OrderHeaderRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   int16_t Status() const { return record_.Int16(kStatusPos); }
   void SetStatus(int16_t v) { record_.SetInt16(kStatusPos, v); }
@@ -120,16 +119,9 @@ class OrderHeaderRecord {
   // The code change: CustomerCode where it equals old_code, BillToCode too unless it is
   // "SAME  "; true when a field changed.
   bool ReplaceCustomerCode(std::string_view old_code, std::string_view new_code);
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class OrderLineRecord {
+class OrderLineRecord : public lib::FixedRecord<kOrderLineRecordLength> {
  public:
   static constexpr int kCustomerCodePos = 13;
   static constexpr int kDescriptionPos = 33;
@@ -144,8 +136,7 @@ class OrderLineRecord {
   static_assert(kAmountPos + 8 + 8 + 4 + 1 + 8 + 1 + 4 + 4 + 4 == kNextLinePos);
   static_assert(kNextLinePos + 4 + 11 - 1 == kOrderLineRecordLength);
 
-  OrderLineRecord() : record_(kOrderLineRecordLength) {}
-  explicit OrderLineRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string CustomerCode() const { return record_.Text(kCustomerCodePos, kCodeWidth); }
   void SetCustomerCode(std::string_view v) { record_.SetText(kCustomerCodePos, kCodeWidth, v); }
@@ -162,16 +153,9 @@ class OrderLineRecord {
   void SetNextLine(int32_t v) { SetInt32Field(record_, kNextLinePos, v); }
 
   bool ReplaceCustomerCode(std::string_view old_code, std::string_view new_code);
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
-class InvoiceHistoryRecord {
+class InvoiceHistoryRecord : public lib::FixedRecord<kInvoiceHistoryRecordLength> {
  public:
   static constexpr int kEntryTypePos = 15;
   static constexpr int kModuleCodePos = 17;
@@ -195,8 +179,7 @@ class InvoiceHistoryRecord {
   static_assert(kInvoiceNumberPos + 6 + 7 + 6 + 6 + 4 + 3 + 4 == kNextHistoryPos);
   static_assert(kNextHistoryPos + 4 + 4 + 5 - 1 == kInvoiceHistoryRecordLength);
 
-  InvoiceHistoryRecord() : record_(kInvoiceHistoryRecordLength) {}
-  explicit InvoiceHistoryRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   int16_t EntryType() const { return record_.Int16(kEntryTypePos); }
   void SetEntryType(int16_t v) { record_.SetInt16(kEntryTypePos, v); }
@@ -223,13 +206,6 @@ class InvoiceHistoryRecord {
 
   // Only entries of the modules "IV", "BM", "JC" and "PS" hold one of this system's codes.
   bool ReplaceCustomerCode(std::string_view old_code, std::string_view new_code);
-
-  const lib::RecordView& Record() const { return record_; }
-  lib::RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  lib::RecordView record_;
 };
 
 // The open routines: must-exist, never created (a missing file reads as empty).

@@ -29,20 +29,15 @@ inline constexpr std::string_view kInvoiceNumberFileName = "ARINVNUM";
 inline constexpr int kInvoiceNumberRecordLength = 8;
 inline constexpr float kLargestInvoiceNumber = 999999.0f;
 
-class InvoiceNumberHeader {
+class InvoiceNumberHeader : public FixedRecord<kInvoiceNumberRecordLength> {
  public:
   static constexpr int kRowCountPos = 1;
-  InvoiceNumberHeader() : record_(kInvoiceNumberRecordLength) {}
-  explicit InvoiceNumberHeader(RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   int16_t RowCount() const { return record_.Int16(kRowCountPos); }
   void SetRowCount(int16_t n) { record_.SetInt16(kRowCountPos, n); }
-  const RecordView& Record() const { return record_; }
-
- private:
-  RecordView record_;
 };
 
-class InvoiceNumberRecord {
+class InvoiceNumberRecord : public FixedRecord<kInvoiceNumberRecordLength> {
  public:
   static constexpr int kDivisionPatternPos = 1;
   static constexpr int kProfitCentrePatternPos = 3;
@@ -50,8 +45,8 @@ class InvoiceNumberRecord {
   static constexpr int kNextNumberPos = 5;
   static_assert(kNextNumberPos + 4 - 1 == kInvoiceNumberRecordLength);
 
-  InvoiceNumberRecord() : record_(kInvoiceNumberRecordLength) {}
-  explicit InvoiceNumberRecord(RecordView record) : record_(std::move(record)) {}
+  InvoiceNumberRecord() = default;
+  using FixedRecord::FixedRecord;
   InvoiceNumberRecord(std::string_view division, std::string_view centre, float next)
       : InvoiceNumberRecord() {
     SetDivisionPattern(division);
@@ -72,12 +67,6 @@ class InvoiceNumberRecord {
   float NextNumber() const { return record_.Single(kNextNumberPos); }
   void SetNextNumber(float v) { record_.SetSingle(kNextNumberPos, v); }
   bool IsDeleted() const { return record_.TextView(kDivisionPatternPos, kPatternWidth) == "*@"; }
-
-  const RecordView& Record() const { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- private:
-  RecordView record_;
 };
 
 // Opens ARINVNUM shared (an empty file when it is missing).

@@ -126,4 +126,21 @@ class RecordView {
   std::string bytes_;
 };
 
+// What every record-layout class holds: one record of its file, all zeros when built anew or
+// exactly as read, changed through the class's field accessors and written back whole.
+template <int Length>
+class FixedRecord {
+ public:
+  static_assert(Length > 0);
+  FixedRecord() : record_(static_cast<size_t>(Length)) {}
+  explicit FixedRecord(RecordView record) : record_(std::move(record)) {}
+
+  const RecordView& Record() const { return record_; }
+  RecordView& Record() { return record_; }
+  const std::string& Bytes() const { return record_.bytes(); }
+
+ protected:
+  RecordView record_;
+};
+
 }  // namespace lib

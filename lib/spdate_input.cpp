@@ -33,12 +33,9 @@ constexpr int kBoxTop = 1;
 constexpr int kBoxLeft = 49;
 constexpr int kBoxBottom = 21;
 constexpr int kBoxRight = 77;
-constexpr int kShadeChar = 176;
 constexpr int kFirstWeekRow = 6;  // week rows 6, 8, ..., 16
 constexpr int kWeekRows = 6;
 constexpr int kFirstCellColumn = 50;  // cell c at 50 + 4c
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
 
 // The first character of a frame text of the block, as the frame routines take it.
 std::string FrameChar(const std::string& text) { return text.empty() ? " " : text.substr(0, 1); }
@@ -51,7 +48,7 @@ void PutText(int row, int column, std::string_view text, int foreground, int bac
 }
 
 bool IsEscapeKey(const std::string& key) {
-  return key == platform::keys::kEsc || Is(key, Common().KeyEscape);
+  return key == platform::keys::kEsc || IsKey(key, Common().KeyEscape);
 }
 
 // The pop-up month calendar. Its date is always a real date of years 11 to 99.
@@ -93,15 +90,15 @@ class MonthCalendar {
         escaped = true;
         break;
       }
-      if (Is(key, c.KeyRight)) {
+      if (IsKey(key, c.KeyRight)) {
         if (day_ < last) Select(day_ + 1);
-      } else if (Is(key, c.KeyLeft)) {
+      } else if (IsKey(key, c.KeyLeft)) {
         if (day_ > 1) Select(day_ - 1);
-      } else if (Is(key, c.KeyUp)) {
+      } else if (IsKey(key, c.KeyUp)) {
         if (day_ - 7 >= 1) Select(day_ - 7);
-      } else if (Is(key, c.KeyDown)) {
+      } else if (IsKey(key, c.KeyDown)) {
         if (day_ + 7 <= last) Select(day_ + 7);
-      } else if (Is(key, c.KeyPageDown)) {
+      } else if (IsKey(key, c.KeyPageDown)) {
         // The date entry takes no year after 99 nor before 11, so paging stops there.
         if (yy_ < kLastDateYear || mm_ < 12) {
           if (++mm_ > 12) {
@@ -111,7 +108,7 @@ class MonthCalendar {
           day_ = 1;
           DrawMonth();
         }
-      } else if (Is(key, c.KeyPageUp)) {
+      } else if (IsKey(key, c.KeyPageUp)) {
         if (yy_ > kFirstDateYear || mm_ > 1) {
           if (--mm_ < 1) {
             mm_ = 12;
@@ -120,7 +117,7 @@ class MonthCalendar {
           day_ = static_cast<int16_t>(MonthLength(yy_, mm_));
           DrawMonth();
         }
-      } else if (Is(key, c.KeyShell)) {
+      } else if (IsKey(key, c.KeyShell)) {
         DosShell();
         console.ShowCursor(false);
       }
@@ -208,11 +205,7 @@ class MonthCalendar {
     PutText(kBoxBottom, kBoxLeft,
             FrameChar(c.Frame1BottomLeft) + repeat(h1, 27) + FrameChar(c.Frame1BottomRight), fg,
             bg);
-    const std::string shade(1, static_cast<char>(kShadeChar));
-    for (int row = 2; row <= kBoxBottom; ++row)
-      PutText(row, kBoxRight + 1, shade, c.ColourMessage, 0);
-    PutText(kBoxBottom + 1, kBoxLeft + 1, std::string(29, static_cast<char>(kShadeChar)),
-            c.ColourMessage, 0);
+    DrawShadow(kBoxTop + 1, kBoxBottom, kBoxLeft + 1, kBoxRight + 1, 0);
   }
 
   // The title and the day cells of the month, the selected day marked.
@@ -302,7 +295,7 @@ class DateEntry {
          {&c.KeyUp, &c.KeyDown, &c.KeyPageUp, &c.KeyPageDown, &c.KeyHome, &c.KeyFunction1,
           &c.KeyFunction2, &c.KeyFunction3, &c.KeyFunction4, &c.KeyFunction7, &c.KeyFunction8,
           &c.KeyFunction9, &c.KeyEscape}) {
-      if (Is(key, *text)) return true;
+      if (IsKey(key, *text)) return true;
     }
     return key == platform::keys::kEsc;
   }
@@ -343,15 +336,15 @@ class DateEntry {
         console.Locate(row_, column_);
         console.Print("yy.mm.dd");
         CursorToPlace();
-      } else if (Is(key, c.KeyRight)) {
+      } else if (IsKey(key, c.KeyRight)) {
         if (place_ <= static_cast<int>(date_.size()) && place_ < 7) ++place_;
         CursorToPlace();
-      } else if (Is(key, c.KeyLeft)) {
+      } else if (IsKey(key, c.KeyLeft)) {
         if (place_ > 1) --place_;
         CursorToPlace();
-      } else if (Is(key, c.KeyFunction5)) {
+      } else if (IsKey(key, c.KeyFunction5)) {
         if (Confirm("", true)) return;
-      } else if (Is(key, c.KeyShell)) {
+      } else if (IsKey(key, c.KeyShell)) {
         DosShell();
         console.Colour(c.ColourInput);
         CursorToPlace();

@@ -70,30 +70,29 @@ int ListCount(int16_t count, const std::vector<std::string>& list) {
       std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(count, 0)), list.size()));
 }
 
+// Elements 1..count of list (never past its end) in the order compare gives their texts.
+template <class Compare>
+void SortList(int16_t count, std::vector<std::string>& list, Compare compare) {
+  auto element = [&](int i) -> std::string& { return list[static_cast<std::size_t>(i - 1)]; };
+  HeapSort(
+      ListCount(count, list), [&](int a, int b) { return compare(element(a), element(b)); },
+      [&](int a, int b) { element(a).swap(element(b)); });
+}
+
 }  // namespace
 
 void HeapSortStrings(int16_t key_start, int16_t key_length, int16_t count,
                      std::vector<std::string>& list) {
-  auto element = [&](int i) -> std::string& { return list[static_cast<std::size_t>(i - 1)]; };
-  HeapSort(
-      ListCount(count, list),
-      [&](int a, int b) {
-        return CompareText(KeyOf(element(a), key_start, key_length),
-                           KeyOf(element(b), key_start, key_length));
-      },
-      [&](int a, int b) { element(a).swap(element(b)); });
+  SortList(count, list, [&](const std::string& a, const std::string& b) {
+    return CompareText(KeyOf(a, key_start, key_length), KeyOf(b, key_start, key_length));
+  });
 }
 
 void HeapSortNumbers(int16_t key_start, int16_t key_length, int16_t count,
                      std::vector<std::string>& list) {
-  auto element = [&](int i) -> std::string& { return list[static_cast<std::size_t>(i - 1)]; };
-  HeapSort(
-      ListCount(count, list),
-      [&](int a, int b) {
-        return NumberKey(element(a), key_start, key_length) <=>
-               NumberKey(element(b), key_start, key_length);
-      },
-      [&](int a, int b) { element(a).swap(element(b)); });
+  SortList(count, list, [&](const std::string& a, const std::string& b) {
+    return NumberKey(a, key_start, key_length) <=> NumberKey(b, key_start, key_length);
+  });
 }
 
 void HeapSortFile(int16_t key_start, int16_t key_length, int16_t count, DataFile& file,

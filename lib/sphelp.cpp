@@ -142,6 +142,27 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return s;
+}
+
+std::string Repeat(char c, int count) {
+  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
+std::string_view TrimLine(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+  return s;
+}
+
 std::string PadLeft(std::string_view s, int n) {
   if (n <= 0) return {};
   const size_t width = static_cast<size_t>(n);

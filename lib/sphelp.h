@@ -42,6 +42,16 @@ std::string PadRight(std::string_view s, int n);
 std::string PadLeft(std::string_view s, int n);
 // s without its trailing blanks: how stored, blank-padded texts are shown and compared.
 std::string TrimRight(std::string s);
+// s without its leading and trailing blanks.
+std::string Trimmed(std::string s);
+// True when s holds nothing but blanks (or nothing at all).
+inline bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == s.npos; }
+// s with the letters a to z in upper case; every other byte as it is.
+std::string UpperCase(std::string s);
+// count copies of c; none for a count below 1.
+std::string Repeat(char c, int count);
+// s without the blanks, tabs and carriage returns around it: a line of a settings text file.
+std::string_view TrimLine(std::string_view s);
 
 // Halves to the even number: 0.5 -> 0, 1.5 -> 2, -0.5 -> 0, 34.5 -> 34. Screen geometry only.
 double RoundHalfEven(double x);

@@ -129,6 +129,26 @@ TEST(Padding, PadRightAndPadLeftGiveExactlyNCharacters) {
   EXPECT_EQ(PadRight(std::string("a\0b", 3), 4), std::string("a\0b ", 4));  // bytes stay bytes
 }
 
+TEST(Padding, TrimmedDropsOnlyTheBlanksAroundTheText) {
+  EXPECT_EQ(Trimmed("  ab c  "), "ab c");
+  EXPECT_EQ(Trimmed("      "), "");
+  EXPECT_EQ(Trimmed(""), "");
+  EXPECT_EQ(Trimmed("\tab\t"), "\tab\t");  // a tab is not a blank of a stored text
+  EXPECT_EQ(TrimLine(" \t key = v \r"), "key = v");
+  EXPECT_EQ(TrimLine(" \t\r"), "");
+}
+
+TEST(Padding, BlankUpperCaseAndRepeat) {
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank("   "));
+  EXPECT_FALSE(IsBlank(" a "));
+  EXPECT_FALSE(IsBlank(std::string(2, '\0')));               // a zero record's text is not blank
+  EXPECT_EQ(UpperCase("abz AZ 09-\x82"), "ABZ AZ 09-\x82");  // code page 437 letters stay
+  EXPECT_EQ(Repeat('*', 3), "***");
+  EXPECT_EQ(Repeat('*', 0), "");
+  EXPECT_EQ(Repeat('*', -2), "");
+}
+
 TEST(Centring, RoundHalfEvenTable) {
   struct Case {
     double x;

@@ -250,6 +250,14 @@ int LoadOverflowIndex(int key_width, int filler_width, DataFile& index, int entr
   return static_cast<int>(list.size());
 }
 
+void ReadIndexPairView(int key_width, DataFile& index, DataFile& overflow, int& index_count,
+                       int& overflow_count, OverflowList& list) {
+  index_count = ReadIndexEntryCount(index);
+  overflow_count = ReadIndexEntryCount(overflow);
+  list.clear();
+  if (overflow_count > 0) LoadOverflowIndex(key_width, 0, overflow, overflow_count, list);
+}
+
 int InsertOverflowElement(int key_width, std::string_view key, int16_t record_number,
                           OverflowList& list) {
   std::string element = PadKey(key, key_width);
@@ -370,28 +378,31 @@ NextKey NextKeyDown(int key_width, int filler_width, DataFile* index, const Over
   return result;
 }
 
+namespace {
+
 // A failure inside the lock ends the program or restarts the suite; either closes the file, and
 // the lock goes with its descriptor.
-LockedSearch LockedBinarySearchIndex(int key_width, int filler_width, DataFile& index,
-                                     std::string_view key) {
+LockedSearch SearchLocked(decltype(&BinarySearchIndex) search, int key_width, int filler_width,
+                          DataFile& index, std::string_view key) {
   LockedSearch result;
   if (!index.IsOpen()) return result;
   index.Lock();
   result.entry_count = ReadIndexEntryCount(index);
-  result.search = BinarySearchIndex(key_width, filler_width, result.entry_count, index, key);
+  result.search = search(key_width, filler_width, result.entry_count, index, key);
   index.Unlock();
   return result;
 }
 
+}  // namespace
+
+LockedSearch LockedBinarySearchIndex(int key_width, int filler_width, DataFile& index,
+                                     std::string_view key) {
+  return SearchLocked(BinarySearchIndex, key_width, filler_width, index, key);
+}
+
 LockedSearch LockedLinearSearchIndex(int key_width, int filler_width, DataFile& index,
                                      std::string_view key) {
-  LockedSearch result;
-  if (!index.IsOpen()) return result;
-  index.Lock();
-  result.entry_count = ReadIndexEntryCount(index);
-  result.search = LinearSearchIndex(key_width, filler_width, result.entry_count, index, key);
-  index.Unlock();
-  return result;
+  return SearchLocked(LinearSearchIndex, key_width, filler_width, index, key);
 }
 
 CodeLookUp LookUpCode(int key_width, int filler_width, DataFile& main_index,

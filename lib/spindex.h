@@ -85,6 +85,11 @@ using OverflowList = std::vector<std::string>;
 int LoadOverflowIndex(int key_width, int filler_width, DataFile& index, int entry_count,
                       OverflowList& list);
 
+// The entry counts of a main index and its overflow index as they stand now, and the overflow
+// list loaded anew (left empty when the overflow index has no entries).
+void ReadIndexPairView(int key_width, DataFile& index, DataFile& overflow, int& index_count,
+                       int& overflow_count, OverflowList& list);
+
 // Keeps list in key order when a program adds a code to it (the same element LoadOverflowIndex
 // would build); returns the new element count.
 int InsertOverflowElement(int key_width, std::string_view key, int16_t record_number,

@@ -21,8 +21,6 @@ constexpr std::string_view kNumberCharacters = ".-1234567890";
 constexpr std::string_view kYesCharacters = "Yy1";
 constexpr std::string_view kNoCharacters = "Nn0";
 
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-
 bool Contains(std::string_view set, char character) {
   return set.find(character) != std::string_view::npos;
 }
@@ -106,9 +104,9 @@ class Editor {
          {&c.KeyUp, &c.KeyDown, &c.KeyPageUp, &c.KeyPageDown, &c.KeyHome, &c.KeyEnd,
           &c.KeyFunction1, &c.KeyFunction2, &c.KeyFunction3, &c.KeyFunction4, &c.KeyFunction5,
           &c.KeyFunction7, &c.KeyFunction8, &c.KeyEscape}) {
-      if (Is(key, *text)) return true;
+      if (IsKey(key, *text)) return true;
     }
-    return arrow_mode_ && (Is(key, c.KeyRight) || Is(key, c.KeyLeft));
+    return arrow_mode_ && (IsKey(key, c.KeyRight) || IsKey(key, c.KeyLeft));
   }
 
   void Edit() {
@@ -117,7 +115,7 @@ class Editor {
       std::string key = platform::TheKeyboard().ReadKey();
       if (key == platform::keys::kEsc && !common.KeyEscape.empty()) key = common.KeyEscape;
       if (key == platform::keys::kEnter) return;
-      if (Is(key, common.KeyShell)) {
+      if (IsKey(key, common.KeyShell)) {
         if (IsSwitchEditor()) {
           SwitchShell();
         } else {
@@ -128,11 +126,11 @@ class Editor {
           exit_key_ = key;
           return;
         }
-      } else if (Is(key, common.KeyFunction9)) {
+      } else if (IsKey(key, common.KeyFunction9)) {
         // Kept for the programs' own use; the editor ignores it.
-      } else if (Is(key, common.KeyRight)) {
+      } else if (IsKey(key, common.KeyRight)) {
         if (place_ <= Length()) CursorTo(++place_);
-      } else if (Is(key, common.KeyLeft)) {
+      } else if (IsKey(key, common.KeyLeft)) {
         if (place_ > 1) CursorTo(--place_);
       } else if (key == platform::keys::kTab) {
         value_.clear();
@@ -147,13 +145,13 @@ class Editor {
           ShowAt(place_, "*");
           CursorTo(place_);
         }
-      } else if (Is(key, common.KeyInsert)) {
+      } else if (IsKey(key, common.KeyInsert)) {
         if (Length() < MaxLength() && Length() > place_) {
           value_.insert(place_ - 1, 1, ' ');
           ShowAt(place_, Shown(std::string_view(value_).substr(place_ - 1)));
           CursorTo(place_);
         }
-      } else if (Is(key, common.KeyDelete)) {
+      } else if (IsKey(key, common.KeyDelete)) {
         if (Length() >= place_) {
           value_.erase(place_ - 1, 1);
           ShowAt(place_, Shown(std::string_view(value_).substr(place_ - 1)) + "*");

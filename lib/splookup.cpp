@@ -11,6 +11,7 @@
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
 #include "lib/sppick.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace lib {
@@ -21,9 +22,6 @@ constexpr std::array<std::string_view, 7> kAddingPrograms = {"LDGM", "VNDM", "CM
                                                              "STKM", "CTRM", "ESTM"};
 constexpr std::string_view kCashCustomer = "CASH  ";
 constexpr std::string_view kEndCode = "END   ";
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 enum class Direction { kNone, kPrevious, kNext };
 
@@ -42,7 +40,7 @@ class LookUpField {
       std::string key = TakeEntry();
       choice_.code = PadRight(choice_.code, width_);
       choice_.exit_key = key;
-      if (Is(key, c.KeyFunction5)) {
+      if (IsKey(key, c.KeyFunction5)) {
         if (Empty()) {
           Leave();
           return;
@@ -59,8 +57,8 @@ class LookUpField {
         key = c.KeyFunction4;
       }
       LookUp();
-      const bool previous = Is(key, c.KeyFunction3);
-      if (previous || Is(key, c.KeyFunction4)) {
+      const bool previous = IsKey(key, c.KeyFunction3);
+      if (previous || IsKey(key, c.KeyFunction4)) {
         choice_.exit_key.clear();
         const Direction wanted = previous ? Direction::kPrevious : Direction::kNext;
         if (Empty()) {
@@ -199,14 +197,7 @@ class LookUpField {
   }
 
   static void Show(int row, int column, const std::string& text) {
-    if (row < 1 || row > platform::kScreenRows || column < 1 || column > platform::kScreenColumns) {
-      return;
-    }
-    auto& console = platform::TheConsole();
-    console.Colour(Common().ColourText);
-    console.Locate(row, column);
-    console.Print(std::string_view(text).substr(
-        0, static_cast<std::size_t>(platform::kScreenColumns - column + 1)));
+    PutInColours(row, column, text, Common().ColourText);
   }
   void ShowCode() const {
     Show(field_.field_row, field_.field_column,

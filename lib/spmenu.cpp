@@ -39,7 +39,6 @@ constexpr int kBottomRow = 20;
 constexpr int kPromptRow = 18;
 constexpr int kDivisionNameRow = 22;
 constexpr int kDivisionRoom = 34;  // CommonBlock.DivisionList(1..34)
-constexpr uint8_t kShade = 176;
 constexpr int kShadowBackground = 0;
 
 constexpr std::string_view kPrompt = "Enter number of desired action: ";
@@ -50,19 +49,6 @@ constexpr std::string_view kNoFiscalYears = "The fiscal years are not set up.";
 constexpr std::string_view kNoFiscalDates = "The fiscal periods hold no date that can be taken.";
 constexpr std::array<std::string_view, 4> kProgressWords = {"wait", "Printing", "Working",
                                                             "Relinking"};
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-
-char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
-
-// Text at row, column in the given colours, cut at the screen's edge.
-void Put(int row, int column, std::string_view text, int foreground, int background) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return;
-  auto& console = platform::TheConsole();
-  console.Colour(foreground, background);
-  console.Locate(row, column);
-  console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
-}
 
 // A row cleared the system's way, in the text colours.
 void ClearRow(int row) {
@@ -91,8 +77,8 @@ void ShowHint() {
   const CommonBlock& c = Common();
   const std::string hint = MenuHint(c);
   ClearRow(kPromptLine);
-  Put(kPromptLine, static_cast<int>((79 - static_cast<int>(hint.size())) / 2) + 1, hint,
-      c.ColourScreen, c.ColourBackground);
+  PutInColours(kPromptLine, static_cast<int>((79 - static_cast<int>(hint.size())) / 2) + 1, hint,
+               c.ColourScreen, c.ColourBackground);
 }
 
 // The entries of the division list that the count covers, each as a whole record; an entry
@@ -134,7 +120,7 @@ bool PickCode(std::vector<std::string>& table, int column, const std::string& st
     PickListItem(table, count, description_row, description_column, field_row, field_column,
                  padded_width, key_width, upper_case, digits_only, blank_allowed, found, position,
                  exit_key, code);
-    if (Is(exit_key, c.KeyEscape) || exit_key == platform::keys::kEsc) return false;
+    if (IsKey(exit_key, c.KeyEscape) || exit_key == platform::keys::kEsc) return false;
     // Movement keys and a code with "?" in it take nothing: the question is asked again.
     if (exit_key.empty() && found) {
       picked = code;
@@ -165,28 +151,23 @@ class Menu {
     const std::string h(static_cast<std::size_t>(width_), FrameChar(c.Frame1Horizontal));
     const std::string v(1, FrameChar(c.Frame1Vertical));
     const std::string blanks(static_cast<std::size_t>(width_), ' ');
-    Put(top, left_ - 1, FrameChar(c.Frame1TopLeft) + h + FrameChar(c.Frame1TopRight), c.ColourFrame,
-        c.ColourBackground);
+    PutInColours(top, left_ - 1, FrameChar(c.Frame1TopLeft) + h + FrameChar(c.Frame1TopRight),
+                 c.ColourFrame, c.ColourBackground);
     for (int row = top + 1; row < kBottomRow; ++row) {
-      Put(row, left_ - 1, v + blanks + v, c.ColourFrame, c.ColourBackground);
+      PutInColours(row, left_ - 1, v + blanks + v, c.ColourFrame, c.ColourBackground);
     }
-    Put(kBottomRow, left_ - 1, FrameChar(c.Frame1BottomLeft) + h + FrameChar(c.Frame1BottomRight),
-        c.ColourFrame, c.ColourBackground);
+    PutInColours(kBottomRow, left_ - 1,
+                 FrameChar(c.Frame1BottomLeft) + h + FrameChar(c.Frame1BottomRight), c.ColourFrame,
+                 c.ColourBackground);
 
-    const std::string shade(1, static_cast<char>(kShade));
-    for (int row = top + 1; row <= kBottomRow; ++row) {
-      Put(row, kRightSide + 1, shade, c.ColourMessage, kShadowBackground);
-    }
-    Put(kBottomRow + 1, left_ + 1,
-        std::string(static_cast<std::size_t>(kRightSide + 1 - left_), static_cast<char>(kShade)),
-        c.ColourMessage, kShadowBackground);
+    DrawShadow(top + 1, kBottomRow, left_ + 1, kRightSide + 1, kShadowBackground);
 
     const int title_column = static_cast<int>(
         RoundHalfEven(left_ + width_ / 2.0 - static_cast<double>(title_.size()) / 2.0));
-    Put(13 - count_, title_column, title_, c.ColourText, c.ColourBackground);
-    Put(15 - count_, left_ + 2, "Would you like to", c.ColourText, c.ColourBackground);
+    PutInColours(13 - count_, title_column, title_, c.ColourText, c.ColourBackground);
+    PutInColours(15 - count_, left_ + 2, "Would you like to", c.ColourText, c.ColourBackground);
     for (int i = 1; i <= count_; ++i) DrawAction(i, i == highlighted);
-    Put(kPromptRow, left_ + 2, kPrompt, c.ColourText, c.ColourBackground);
+    PutInColours(kPromptRow, left_ + 2, kPrompt, c.ColourText, c.ColourBackground);
     CursorToPrompt();
   }
 
@@ -195,8 +176,8 @@ class Menu {
     const CommonBlock& c = Common();
     const std::string text =
         std::string(" ") + Digit(i) + ".  " + actions_[static_cast<std::size_t>(i - 1)] + "?";
-    Put(16 - count_ + i, left_ + 5, text, highlighted ? c.ColourHighlight1 : c.ColourText,
-        highlighted ? c.ColourHighlight2 : c.ColourBackground);
+    PutInColours(16 - count_ + i, left_ + 5, text, highlighted ? c.ColourHighlight1 : c.ColourText,
+                 highlighted ? c.ColourHighlight2 : c.ColourBackground);
   }
 
   void CursorToPrompt() const {
@@ -241,12 +222,12 @@ class DivisionNameOnScreen {
     if (!shown_) return;
     const CommonBlock& c = Common();
     // The old name goes first, so that a shorter new one leaves none of it behind.
-    Put(kDivisionNameRow, 78 - width_, std::string(static_cast<std::size_t>(width_), ' '),
-        c.ColourText, c.ColourBackground);
+    PutInColours(kDivisionNameRow, 78 - width_, std::string(static_cast<std::size_t>(width_), ' '),
+                 c.ColourText, c.ColourBackground);
     const std::string& name = c.CurrentDivisionName;
     width_ = std::min(static_cast<int>(name.size()), 77);
-    Put(kDivisionNameRow, 78 - width_, name.substr(0, static_cast<std::size_t>(width_)),
-        c.ColourText, c.ColourBackground);
+    PutInColours(kDivisionNameRow, 78 - width_, name.substr(0, static_cast<std::size_t>(width_)),
+                 c.ColourText, c.ColourBackground);
   }
 
  private:
@@ -265,7 +246,7 @@ void ShowDateOnCompanyLine(const std::string& date) {
   for (const int frame : {201, 205, 186}) {
     if (after.find(static_cast<char>(frame)) != std::string::npos) return;
   }
-  Put(2, 58, PadLeft(ReportDateText(date), 20) + " ", c.ColourText, c.ColourBackground);
+  PutInColours(2, 58, PadLeft(ReportDateText(date), 20) + " ", c.ColourText, c.ColourBackground);
 }
 
 // A notice on the prompt line that puts the line back as it was.
@@ -286,7 +267,7 @@ void ChangeAccountingDate() {
     return;
   }
   ClearRow(kPromptLine);
-  Put(kPromptLine, 23, kAskDate, c.ColourText, c.ColourBackground);
+  PutInColours(kPromptLine, 23, kAskDate, c.ColourText, c.ColourBackground);
   int16_t row = kPromptLine, column = 52, exit_on_keys = 0, check_mode = kCheckPickFromCalendar;
   std::string exit_key;
   std::string date = c.AccountingDate;
@@ -313,7 +294,7 @@ void ChangeDivision(DivisionNameOnScreen& name_on_screen) {
   auto leave_unchanged = [&] { RestoreScreenArea(kPromptLine, 1, saved); };
 
   ClearRow(kPromptLine);
-  Put(kPromptLine, 20, kAskDivision, c.ColourText, c.ColourBackground);
+  PutInColours(kPromptLine, 20, kAskDivision, c.ColourText, c.ColourBackground);
   std::string division;
   if (!PickCode(divisions, 59, c.CurrentDivision, division)) return leave_unchanged();
 
@@ -326,7 +307,7 @@ void ChangeDivision(DivisionNameOnScreen& name_on_screen) {
     const std::string start =
         PlaceInList(centres, c.CurrentProfitCentre) > 0 ? c.CurrentProfitCentre : centres.front();
     ClearRow(kPromptLine);
-    Put(kPromptLine, 17, kAskProfitCentre, c.ColourText, c.ColourBackground);
+    PutInColours(kPromptLine, 17, kAskProfitCentre, c.ColourText, c.ColourBackground);
     if (!PickCode(centres, 61, start, centre)) return leave_unchanged();
   }
 
@@ -432,20 +413,20 @@ void MenuWindow(int16_t& count, const std::string& title, const std::vector<std:
   for (;;) {
     const std::string raw = platform::TheKeyboard().ReadKey();
     const std::string typed = UpperKey(raw);
-    if (raw == platform::keys::kEsc || Is(raw, c.KeyEscape) || Is(raw, c.KeyPageUp)) {
+    if (raw == platform::keys::kEsc || IsKey(raw, c.KeyEscape) || IsKey(raw, c.KeyPageUp)) {
       key = c.KeyEscape;
       break;
     }
-    if (Is(raw, c.KeyShell)) {
+    if (IsKey(raw, c.KeyShell)) {
       DosShell();
       menu.CursorToPrompt();
-    } else if (Is(raw, c.KeyUp)) {
+    } else if (IsKey(raw, c.KeyUp)) {
       move_to(highlighted == 1 ? n : highlighted - 1);
-    } else if (Is(raw, c.KeyDown)) {
+    } else if (IsKey(raw, c.KeyDown)) {
       move_to(highlighted == n ? 1 : highlighted + 1);
-    } else if (Is(raw, c.KeyHome)) {
+    } else if (IsKey(raw, c.KeyHome)) {
       move_to(1);
-    } else if (Is(raw, c.KeyEnd)) {
+    } else if (IsKey(raw, c.KeyEnd)) {
       move_to(n);
     } else if (typed == "M") {
       choice = "M";
@@ -460,7 +441,7 @@ void MenuWindow(int16_t& count, const std::string& title, const std::vector<std:
     } else if (const int action = menu.ActionOfKey(typed); action > 0) {
       chosen = action;
       break;
-    } else if ((raw == platform::keys::kEnter || Is(raw, c.KeyPageDown)) && n > 0) {
+    } else if ((raw == platform::keys::kEnter || IsKey(raw, c.KeyPageDown)) && n > 0) {
       chosen = highlighted;
       break;
     } else {

@@ -21,23 +21,9 @@ using platform::kScreenColumns;
 using platform::kScreenRows;
 
 constexpr int16_t kWindowBackground = 8;
-constexpr uint8_t kShadeCharacter = 176;
 constexpr int16_t kShadowBackground = 1;
 constexpr int kMaxWidth = 78;  // with its shadow the widest window still fits in 79 columns
 constexpr std::string_view kToggleHint = "Press <space> to toggle 'on' and 'off'.";
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-
-char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
-
-// Text at row, column in the given colours, cut at the screen's edges.
-void Put(int row, int column, std::string_view text, int foreground, int background) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return;
-  auto& console = platform::TheConsole();
-  console.Colour(foreground, background);
-  console.Locate(row, column);
-  console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
-}
 
 bool IsToggle(const std::string& option) {
   const std::size_t n = option.size();
@@ -152,23 +138,24 @@ class Window {
     const int inner = layout_.width - 2;
     const int bottom = top_ + layout_.height - 1;
     auto frame = [&](int row, const std::string& l, const std::string& fill, const std::string& r) {
-      Put(row, left_,
-          std::string(1, FrameChar(l)) +
-              std::string(static_cast<std::size_t>(inner), FrameChar(fill)) + FrameChar(r),
-          c.ColourMessage, c.ColourBackground);
+      PutInColours(row, left_,
+                   std::string(1, FrameChar(l)) +
+                       std::string(static_cast<std::size_t>(inner), FrameChar(fill)) + FrameChar(r),
+                   c.ColourMessage, c.ColourBackground);
     };
     frame(top_, c.Frame1TopLeft, c.Frame1Horizontal, c.Frame1TopRight);
     // Title row.
     const std::string title = title_.substr(0, static_cast<std::size_t>(inner));
     const int lead =
         static_cast<int>(RoundHalfEven((layout_.width - static_cast<int>(title.size()) - 1) / 2.0));
-    Put(top_ + 1, left_, std::string(1, FrameChar(c.Frame1Vertical)), c.ColourMessage,
-        c.ColourBackground);
-    Put(top_ + 1, left_ + 1,
+    PutInColours(top_ + 1, left_, std::string(1, FrameChar(c.Frame1Vertical)), c.ColourMessage,
+                 c.ColourBackground);
+    PutInColours(
+        top_ + 1, left_ + 1,
         PadRight(std::string(static_cast<std::size_t>(std::max(lead, 0)), ' ') + title, inner),
         c.ColourHighlight1, c.ColourHighlight2);
-    Put(top_ + 1, left_ + layout_.width - 1, std::string(1, FrameChar(c.Frame1Vertical)),
-        c.ColourMessage, c.ColourBackground);
+    PutInColours(top_ + 1, left_ + layout_.width - 1, std::string(1, FrameChar(c.Frame1Vertical)),
+                 c.ColourMessage, c.ColourBackground);
     frame(top_ + 2, c.Frame2Joint9, c.Frame2Horizontal, c.Frame2Joint7);
     for (int i = 1; i <= layout_.count; ++i) {
       if (i == layout_.separator_before) {
@@ -180,20 +167,14 @@ class Window {
     if (layout_.blank_row) frame(bottom - 1, c.Frame1Vertical, " ", c.Frame1Vertical);
     frame(bottom, c.Frame1BottomLeft, c.Frame1Horizontal, c.Frame1BottomRight);
     // Shadow.
-    const std::string shade(1, static_cast<char>(kShadeCharacter));
-    for (int row = top_ + 1; row <= bottom; ++row) {
-      Put(row, left_ + layout_.width, shade, c.ColourMessage, kShadowBackground);
-    }
-    Put(bottom + 1, left_ + 1,
-        std::string(static_cast<std::size_t>(layout_.width), static_cast<char>(kShadeCharacter)),
-        c.ColourMessage, kShadowBackground);
+    DrawShadow(top_ + 1, bottom, left_ + 1, left_ + layout_.width, kShadowBackground);
   }
 
   void DrawOption(int i, bool selected) const {
     const CommonBlock& c = Common();
     const int row = option_rows_[static_cast<std::size_t>(i - 1)];
     const std::string vertical(1, FrameChar(c.Frame1Vertical));
-    Put(row, left_, vertical, c.ColourMessage, c.ColourBackground);
+    PutInColours(row, left_, vertical, c.ColourMessage, c.ColourBackground);
     const std::string text = "  " + Prefix(i) + options_[static_cast<std::size_t>(i - 1)];
     int foreground = c.ColourText;
     int background = c.ColourBackground;
@@ -201,8 +182,8 @@ class Window {
       foreground = c.ScreenMode != 0 ? c.ColourInput : c.ColourHighlight1;
       background = c.ScreenMode != 0 ? c.ColourBackground : c.ColourHighlight2;
     }
-    Put(row, left_ + 1, PadRight(text, layout_.width - 2), foreground, background);
-    Put(row, left_ + layout_.width - 1, vertical, c.ColourMessage, c.ColourBackground);
+    PutInColours(row, left_ + 1, PadRight(text, layout_.width - 2), foreground, background);
+    PutInColours(row, left_ + layout_.width - 1, vertical, c.ColourMessage, c.ColourBackground);
   }
 
   // The option of a hot key, or 0.
@@ -277,7 +258,7 @@ void OptionWindow(int16_t& top_row, int16_t& left_column, const std::string& tit
     SaveScreenArea(kScreenRows, static_cast<int16_t>(hint_column), kScreenRows,
                    static_cast<int16_t>(std::min<int>(hint_column + 39, kScreenColumns)),
                    saved_hint);
-    Put(kScreenRows, hint_column, kToggleHint, Common().ColourScreen, background.saved());
+    PutInColours(kScreenRows, hint_column, kToggleHint, Common().ColourScreen, background.saved());
   }
 
   Window window(layout, top, left, title, options);
@@ -296,7 +277,7 @@ void OptionWindow(int16_t& top_row, int16_t& left_column, const std::string& tit
   int chosen = 0;
   for (;;) {
     const std::string key = platform::TheKeyboard().ReadKey();
-    if (key == platform::keys::kEsc || Is(key, c.KeyEscape)) {
+    if (key == platform::keys::kEsc || IsKey(key, c.KeyEscape)) {
       if (!layout.toggle) {
         closing_key = c.KeyEscape;
         break;
@@ -318,23 +299,24 @@ void OptionWindow(int16_t& top_row, int16_t& left_column, const std::string& tit
       }
       window.Flip(selected);
       move_to(selected + 1);
-    } else if (Is(key, previous)) {
+    } else if (IsKey(key, previous)) {
       move_to(selected == 1 ? n : selected - 1);
-    } else if (Is(key, next)) {
+    } else if (IsKey(key, next)) {
       move_to(selected == n ? 1 : selected + 1);
     } else if (layout.plus_minus &&
-               (Is(key, c.KeyUp) || Is(key, c.KeyDown) || Is(key, c.KeyHome) || Is(key, c.KeyEnd) ||
-                Is(key, c.KeyFunction1) || Is(key, c.KeyFunction2) || Is(key, c.KeyFunction7) ||
-                Is(key, c.KeyFunction8) || Is(key, c.KeyPageUp) || Is(key, c.KeyPageDown))) {
+               (IsKey(key, c.KeyUp) || IsKey(key, c.KeyDown) || IsKey(key, c.KeyHome) ||
+                IsKey(key, c.KeyEnd) || IsKey(key, c.KeyFunction1) || IsKey(key, c.KeyFunction2) ||
+                IsKey(key, c.KeyFunction7) || IsKey(key, c.KeyFunction8) ||
+                IsKey(key, c.KeyPageUp) || IsKey(key, c.KeyPageDown))) {
       closing_key = key;
       chosen = selected;
       break;
     } else if (!layout.plus_minus &&
-               (Is(key, c.KeyFunction1) || Is(key, c.KeyFunction7) || Is(key, c.KeyPageUp) ||
-                Is(key, c.KeyPageDown) || Is(key, c.KeyHome))) {
+               (IsKey(key, c.KeyFunction1) || IsKey(key, c.KeyFunction7) ||
+                IsKey(key, c.KeyPageUp) || IsKey(key, c.KeyPageDown) || IsKey(key, c.KeyHome))) {
       closing_key = key;
       break;
-    } else if (Is(key, c.KeyShell)) {
+    } else if (IsKey(key, c.KeyShell)) {
       DosShell();
     } else if (const int hot = window.HotKey(key); hot > 0) {
       move_to(hot);

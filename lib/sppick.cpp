@@ -9,14 +9,11 @@
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
+#include "lib/spwindow.h"
 #include "platform/console.h"
 
 namespace lib {
 namespace {
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The rows the caller's count covers; a count past the table's end stops at the end.
 class Table {
@@ -50,17 +47,6 @@ class Table {
   int count_;
   int key_width_;
 };
-
-void ShowText(int row, int column, const std::string& text) {
-  if (row < 1 || row > platform::kScreenRows || column < 1 || column > platform::kScreenColumns) {
-    return;
-  }
-  auto& console = platform::TheConsole();
-  console.Colour(Common().ColourText);
-  console.Locate(row, column);
-  console.Print(std::string_view(text).substr(
-      0, static_cast<std::size_t>(platform::kScreenColumns - column + 1)));
-}
 
 // The shared state and steps of both pickers.
 class Picker {
@@ -119,9 +105,10 @@ class Picker {
 
   void ShowDescription() const {
     if (description_row_ > 0) {
-      ShowText(description_row_, description_column_,
-               PadRight(description_,
-                        std::max<int>(description_width_, static_cast<int>(description_.size()))));
+      PutInColours(description_row_, description_column_,
+                   PadRight(description_, std::max<int>(description_width_,
+                                                        static_cast<int>(description_.size()))),
+                   Common().ColourText);
     }
   }
 
@@ -186,7 +173,7 @@ void PickListItem(std::vector<std::string>& table, int16_t& count, int16_t& desc
     pick.Scan(false);
     exit_key.clear();
     const bool blank = IsBlank(code);
-    if (Is(key, common.KeyFunction3) || Is(key, common.KeyFunction4)) {
+    if (IsKey(key, common.KeyFunction3) || IsKey(key, common.KeyFunction4)) {
       if (n == 0) {
         pick.LeaveEmpty();
         pick.ShowDescription();
@@ -194,7 +181,7 @@ void PickListItem(std::vector<std::string>& table, int16_t& count, int16_t& desc
       }
       const float at = pick.position();
       int row = 0;
-      if (Is(key, common.KeyFunction3)) {
+      if (IsKey(key, common.KeyFunction3)) {
         // Below every row (position 0) the walk stays on row 1.
         row = found ? static_cast<int>(at) - 1 : (blank ? n : static_cast<int>(at));
       } else {
@@ -249,7 +236,7 @@ void SwitchPickListItem(std::vector<std::string>& table, int16_t& count, int16_t
     std::string key;
     TakeEntry(flags, true, key, code);
     exit_key.clear();
-    if (Is(key, common.KeyFunction3) || Is(key, common.KeyFunction4)) {
+    if (IsKey(key, common.KeyFunction3) || IsKey(key, common.KeyFunction4)) {
       if (n == 0) {
         pick.LeaveEmpty();
         pick.ShowDescription();
@@ -258,7 +245,7 @@ void SwitchPickListItem(std::vector<std::string>& table, int16_t& count, int16_t
       // The walk goes on from where the last pass left it; a position k + 0.5 steps back to
       // row k, forward to row k + 1.
       float at = position;
-      if (Is(key, common.KeyFunction3)) {
+      if (IsKey(key, common.KeyFunction3)) {
         if (at > 1.0f) at = std::floor(at - 1.0f + 0.5f);
       } else if (at < static_cast<float>(n)) {
         at = std::floor(at + 1.0f);

@@ -462,7 +462,7 @@ bool PrinterDialog(int row, PrinterTableVariant variant, bool screen_capable) {
   CloseAllFiles();
   for (const std::string& name : report_work_files) RemoveWorkFile(name);
   report_work_files.clear();
-  const std::string code = b.ReturnKey == "KLTN" + b.NameSuffix ? "KLTN" : "MENU";
+  const std::string code = CameFrom("KLTN") ? "KLTN" : "MENU";
   const std::string program = code + b.NameSuffix;
   if (hand_over) {
     hand_over(program);

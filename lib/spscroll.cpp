@@ -26,23 +26,7 @@ constexpr int16_t kWindowBackground = 8;
 constexpr int kDefaultRows = 8;
 constexpr int kFewestCodes = 4;  // with fewer codes the field's own walk keys are enough
 constexpr char kSelector = 16;
-constexpr char kShade = static_cast<char>(176);
 constexpr int kMaxWidth = 78;
-
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
-std::string Repeat(char c, int count) {
-  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
-}
-
-void Put(int row, int column, std::string_view text, int foreground, int background) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return;
-  auto& console = platform::TheConsole();
-  console.Colour(foreground, background);
-  console.Locate(row, column);
-  console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
-}
 
 const OverflowList& ListOf(const CodeField& field) {
   static const OverflowList kNone;
@@ -219,31 +203,28 @@ class Browser {
     const char h = FrameChar(c.Frame2Horizontal);
     const std::string v(1, FrameChar(c.Frame2Vertical));
     auto line = [&](int row, const std::string& l, const std::string& joint, const std::string& r) {
-      Put(row, left_,
+      PutInColours(
+          row, left_,
           std::string(1, FrameChar(l)) + h + FrameChar(joint) + Repeat(h, area_) + FrameChar(r),
           frame_colour_, bg);
     };
     line(top_, c.Frame2TopLeft, c.Frame2Joint1, c.Frame2TopRight);
-    Put(top_ + 1, left_, v + " " + v, frame_colour_, bg);
+    PutInColours(top_ + 1, left_, v + " " + v, frame_colour_, bg);
     std::string headings = " ";
     for (std::size_t i = 0; i < widths_.size(); ++i) {
       headings += Heading(i < 4 ? field_.window.headings[i] : "", widths_[i]) + " ";
     }
-    Put(top_ + 1, left_ + 3, headings, c.ColourHighlight1, c.ColourHighlight2);
-    Put(top_ + 1, left_ + width_ - 1, v, frame_colour_, bg);
+    PutInColours(top_ + 1, left_ + 3, headings, c.ColourHighlight1, c.ColourHighlight2);
+    PutInColours(top_ + 1, left_ + width_ - 1, v, frame_colour_, bg);
     line(top_ + 2, c.Frame2Joint4, c.Frame2Joint5, c.Frame2Joint2);
     line(top_ + 3 + rows_, c.Frame2Joint4, c.Frame2Joint3, c.Frame2Joint2);
-    Put(entry_row_, left_, v + Repeat(' ', width_ - 2) + v, frame_colour_, bg);
-    Put(entry_row_, left_ + 4, field_.window.prompt + "?", c.ColourText, bg);
-    Put(entry_row_ + 1, left_,
-        std::string(1, FrameChar(c.Frame2BottomLeft)) + Repeat(h, width_ - 2) +
-            FrameChar(c.Frame2BottomRight),
-        frame_colour_, bg);
-    const std::string shade(1, kShade);
-    for (int row = top_ + 1; row <= entry_row_ + 1; ++row) {
-      Put(row, left_ + width_, shade, c.ColourMessage, 1);
-    }
-    Put(entry_row_ + 2, left_ + 1, Repeat(kShade, width_), c.ColourMessage, 1);
+    PutInColours(entry_row_, left_, v + Repeat(' ', width_ - 2) + v, frame_colour_, bg);
+    PutInColours(entry_row_, left_ + 4, field_.window.prompt + "?", c.ColourText, bg);
+    PutInColours(entry_row_ + 1, left_,
+                 std::string(1, FrameChar(c.Frame2BottomLeft)) + Repeat(h, width_ - 2) +
+                     FrameChar(c.Frame2BottomRight),
+                 frame_colour_, bg);
+    DrawShadow(top_ + 1, entry_row_ + 1, left_ + 1, left_ + width_, 1);
   }
 
   void DrawRows() const {
@@ -252,11 +233,12 @@ class Browser {
     const std::string v(1, FrameChar(c.Frame2Vertical));
     for (int i = 0; i < rows_; ++i) {
       const int row = top_ + 3 + i;
-      Put(row, left_, v, frame_colour_, bg);
+      PutInColours(row, left_, v, frame_colour_, bg);
       const bool selected = i == selected_;
-      Put(row, left_ + 1, std::string(1, selected ? kSelector : ' '),
-          selected ? c.ColourHighlight1 : c.ColourText, selected ? c.ColourHighlight2 : bg);
-      Put(row, left_ + 2, v, frame_colour_, bg);
+      PutInColours(row, left_ + 1, std::string(1, selected ? kSelector : ' '),
+                   selected ? c.ColourHighlight1 : c.ColourText,
+                   selected ? c.ColourHighlight2 : bg);
+      PutInColours(row, left_ + 2, v, frame_colour_, bg);
       std::string text = " ";
       if (i < static_cast<int>(page_.size())) {
         const Row& r = page_[static_cast<std::size_t>(i)];
@@ -269,8 +251,8 @@ class Browser {
           text += ExtraText(*extras_[e], widths_[e + 2], r.record_number) + " ";
         }
       }
-      Put(row, left_ + 3, PadRight(text, area_), c.ColourText, bg);
-      Put(row, left_ + width_ - 1, v, frame_colour_, bg);
+      PutInColours(row, left_ + 3, PadRight(text, area_), c.ColourText, bg);
+      PutInColours(row, left_ + width_ - 1, v, frame_colour_, bg);
     }
   }
 
@@ -439,19 +421,19 @@ void RecordWindow(const CodeField& field, CodeChoice& choice) {
     browser.DrawRows();
     std::string value = browser.Selected().code;
     const std::string key = browser.TakeEntry(value);
-    if (Is(key, c.KeyUp)) {
+    if (IsKey(key, c.KeyUp)) {
       browser.Up();
-    } else if (Is(key, c.KeyDown)) {
+    } else if (IsKey(key, c.KeyDown)) {
       browser.Down();
-    } else if (Is(key, c.KeyPageUp)) {
+    } else if (IsKey(key, c.KeyPageUp)) {
       browser.PreviousPage();
-    } else if (Is(key, c.KeyPageDown)) {
+    } else if (IsKey(key, c.KeyPageDown)) {
       browser.NextPage();
-    } else if (Is(key, c.KeyHome)) {
+    } else if (IsKey(key, c.KeyHome)) {
       browser.Home();
-    } else if (Is(key, c.KeyEnd)) {
+    } else if (IsKey(key, c.KeyEnd)) {
       browser.End();
-    } else if (Is(key, c.KeyEscape) || Is(key, c.KeyFunction5)) {
+    } else if (IsKey(key, c.KeyEscape) || IsKey(key, c.KeyFunction5)) {
       closing_key = key;
       break;
     } else if (key.empty()) {

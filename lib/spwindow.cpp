@@ -55,17 +55,32 @@ void RestoreScreenArea(int16_t top, int16_t left, const std::string& buffer) {
   }
 }
 
+char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
+
+void PutInColours(int row, int column, std::string_view text, int foreground, int background) {
+  using platform::kScreenColumns;
+  if (row < 1 || row > platform::kScreenRows || column < 1 || column > kScreenColumns) return;
+  auto& console = platform::TheConsole();
+  console.Colour(foreground, background);
+  console.Locate(row, column);
+  console.Print(text.substr(0, static_cast<std::size_t>(kScreenColumns - column + 1)));
+}
+
+void DrawShadow(int first_row, int last_row, int first_column, int side_column, int background) {
+  constexpr char kShade = static_cast<char>(176);
+  const int colour = Common().ColourMessage;
+  for (int row = first_row; row <= last_row; ++row) {
+    PutInColours(row, side_column, std::string(1, kShade), colour, background);
+  }
+  const int width = std::max(side_column - first_column + 1, 0);
+  PutInColours(last_row + 1, first_column, std::string(static_cast<size_t>(width), kShade), colour,
+               background);
+}
+
 namespace {
 
 using platform::kScreenColumns;
 using platform::kScreenRows;
-
-// The first character of a frame text (a blank when the text is empty).
-char FrameChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
-
-std::string Repeat(char c, int count) {
-  return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
-}
 
 // Writes text at row, column in the current colours, cut at column 80 and left out on a row off
 // the screen; the console's Locate would otherwise pull it onto row 1 or 25.

@@ -14,9 +14,22 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lib {
+
+// The first character of a frame text (a blank when the text is empty).
+char FrameChar(const std::string& text);
+
+// Text at row, column in the given colours (background -1: the current one), cut at column 80;
+// left out when row or column is off the screen.
+void PutInColours(int row, int column, std::string_view text, int foreground, int background = -1);
+
+// A pop-up window's shadow in code page 437's light shade, message colour over background: down
+// side_column from first_row to last_row, then along the row below from first_column to
+// side_column.
+void DrawShadow(int first_row, int last_row, int first_column, int side_column, int background);
 
 // Buffer: width - 1, height - 1, then each cell's character and attribute row by row, then two
 // spare bytes (2 x width x height + 4 bytes). Out-of-screen corners leave the buffer as it was.

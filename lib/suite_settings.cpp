@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "lib/sphelp.h"
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
@@ -13,13 +14,6 @@
 
 namespace lib {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -42,13 +36,13 @@ platform::Result<SuiteSettings> SuiteSettings::Parse(std::string_view text) {
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimLine(raw);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return BadLine(number, "no \"=\" in it");
-    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string key = Lower(TrimLine(line.substr(0, equals)));
     if (key.empty()) return BadLine(number, "no key before \"=\"");
-    if (!settings.values_.emplace(key, std::string(Trim(line.substr(equals + 1)))).second) {
+    if (!settings.values_.emplace(key, std::string(TrimLine(line.substr(equals + 1)))).second) {
       return BadLine(number, "\"" + key + "\" given twice");
     }
   }

@@ -53,17 +53,7 @@ inline constexpr int kMaxDivisionRecords = kStatementFormFirst - kDivisionRecord
 static_assert(kMaxDivisionRecords == 32);
 
 // A 73-byte record of the file, kept whole.
-class ParameterRecord {
- public:
-  ParameterRecord() : record_(kParameterRecordLength) {}
-  explicit ParameterRecord(RecordView record) : record_(std::move(record)) {}
-  const RecordView& Record() const { return record_; }
-  RecordView& Record() { return record_; }
-  const std::string& Bytes() const { return record_.bytes(); }
-
- protected:
-  RecordView record_;
-};
+using ParameterRecord = FixedRecord<kParameterRecordLength>;
 
 // ParameterHeader (record 1)
 //   Pos  Width  Enc  Field

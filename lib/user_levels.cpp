@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "lib/sphelp.h"
 #include "lib/spmessage.h"
 #include "platform/user_account.h"
 
@@ -11,12 +12,6 @@ namespace lib {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 platform::DosError BadLine(int line, std::string_view why) {
   return platform::MakeError(platform::DosCode::kBadFileName,
@@ -39,14 +34,14 @@ platform::Result<LevelTable> LevelTable::Parse(std::string_view text) {
   int number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view line = TrimLine(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
     if (line.empty() || line[0] == '#') continue;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return BadLine(number, "no \"=\" in it");
-    const std::string_view login = Trim(line.substr(0, equals));
-    const std::string_view level = Trim(line.substr(equals + 1));
+    const std::string_view login = TrimLine(line.substr(0, equals));
+    const std::string_view level = TrimLine(line.substr(equals + 1));
     if (login.empty() || login.find_first_of(" \t") != std::string_view::npos) {
       return BadLine(number, "the login name is empty or holds a blank");
     }

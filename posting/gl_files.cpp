@@ -19,6 +19,7 @@
 //  (7) The transaction's ledger records are stamped with the batch number after its first entry.
 #include "posting/gl_files.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -115,6 +116,29 @@ void AccountRecord::SetSlot(int k, std::string_view division, std::string_view p
   record_.SetText(pos, 2, division);
   record_.SetText(pos + 2, 2, profit_centre);
   record_.SetInt16(pos + 4, static_cast<int16_t>(budget_record));
+}
+
+std::vector<std::string> SlotDivisions(const AccountRecord& account) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= AccountRecord::kSlots; ++k) {
+    const AccountSlot slot = account.Slot(k);
+    const std::string d = lib::PadRight(slot.division, 2);
+    if (slot.InUse() && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+  }
+  return out;
+}
+
+std::vector<std::string> SlotCentres(const AccountRecord& account, const std::string& division) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= AccountRecord::kSlots; ++k) {
+    const AccountSlot slot = account.Slot(k);
+    const std::string c = lib::PadRight(slot.profit_centre, 2);
+    if (slot.InUse() && lib::PadRight(slot.division, 2) == division &&
+        std::find(out.begin(), out.end(), c) == out.end()) {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 SlotChoice ChooseAccountSlot(const AccountRecord& account, std::string_view division,

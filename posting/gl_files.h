@@ -84,20 +84,15 @@ enum class SpecialAccount : int {
 };
 inline constexpr int kFirstReservedPairRecord = 50;
 
-class SpecialAccountRecord {
+class SpecialAccountRecord : public lib::FixedRecord<kSpecialAccountRecordLength> {
  public:
   static constexpr int kInUsePos = 1;
   static constexpr int kAccountPos = 2;
-  SpecialAccountRecord() : record_(kSpecialAccountRecordLength) {}
-  explicit SpecialAccountRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   bool InUse() const { return record_.TextView(kInUsePos, 1) == "@"; }
   void SetInUse(std::string_view mark) { record_.SetText(kInUsePos, 1, mark); }
   std::string Account() const { return record_.Text(kAccountPos, kAccountWidth); }
   void SetAccount(std::string_view v) { record_.SetText(kAccountPos, kAccountWidth, v); }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 struct ReservedAccountPair {
@@ -129,7 +124,7 @@ class AccountSlot {
   bool IsFallbackCandidate() const { return InUse() && (division + profit_centre) != "    "; }
 };
 
-class AccountRecord {
+class AccountRecord : public lib::FixedRecord<kAccountRecordLength> {
  public:
   static constexpr int kAccountNumberPos = 1;
   static constexpr int kDescriptionPos = 7;
@@ -141,8 +136,7 @@ class AccountRecord {
   static constexpr int kSlots = 34;
   static_assert(kFirstSlotPos + kSlots * kSlotWidth - 1 == kAccountRecordLength);
 
-  AccountRecord() : record_(kAccountRecordLength) {}
-  explicit AccountRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   std::string AccountNumber() const { return record_.Text(kAccountNumberPos, kAccountWidth); }
   void SetAccountNumber(std::string_view v) {
     record_.SetText(kAccountNumberPos, kAccountWidth, v);
@@ -162,11 +156,12 @@ class AccountRecord {
   // k = 1..34.
   AccountSlot Slot(int k) const;
   void SetSlot(int k, std::string_view division, std::string_view profit_centre, int budget_record);
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
+
+// The distinct divisions of the account's slots in use, in slot order; with a division, the
+// distinct profit centres of its slots (two characters each, blank-padded).
+std::vector<std::string> SlotDivisions(const AccountRecord& account);
+std::vector<std::string> SlotCentres(const AccountRecord& account, const std::string& division);
 
 // The slot a line posts to: the first slot of its division and profit centre in use; with
 // fallback (CRCP), else the first fallback candidate, replaced by the first candidate of the
@@ -193,7 +188,7 @@ void OpenAccountPeriodFile(lib::DataFile& file,
 int LookUpAccount(lib::DataFile& index, int entry_count, lib::DataFile& accounts,
                   std::string_view account);
 
-class AccountPeriodRecord {
+class AccountPeriodRecord : public lib::FixedRecord<kAccountPeriodRecordLength> {
  public:
   static constexpr int kKeyPos = 1;
   static constexpr int kKeyWidth = 10;
@@ -202,8 +197,7 @@ class AccountPeriodRecord {
   static_assert(kFirstYearAreaPos + 12 * 12 == kLaterAreaPos);
   static_assert(kLaterAreaPos + 24 * 20 - 1 == kAccountPeriodRecordLength);
 
-  AccountPeriodRecord() : record_(kAccountPeriodRecordLength) {}
-  explicit AccountPeriodRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   std::string Key() const { return record_.Text(kKeyPos, kKeyWidth); }
   void SetKey(std::string_view v) { record_.SetText(kKeyPos, kKeyWidth, v); }
   // p = 1..36; the balance rounded to two decimals on reading and writing.
@@ -218,17 +212,13 @@ class AccountPeriodRecord {
   static int BalancePos(int p) {
     return p <= 12 ? kFirstYearAreaPos + 12 * (p - 1) : kLaterAreaPos + 20 * (p - 13) + 8;
   }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 // The last period that a posting to period p carries its amount to: 36, or for a balance kind
 // "I" the end of p's fiscal year (12, 24 or 36).
 int LastCarriedPeriod(int p, std::string_view balance_kind);
 
-class GlBatchHeader {
+class GlBatchHeader : public lib::FixedRecord<kGlEntryRecordLength> {
  public:
   static constexpr int kRecordCountPos = 1;
   static constexpr int kFirstCounterPos = 3;  // Counter(k) at 3 + 4(k - 1)
@@ -239,18 +229,13 @@ class GlBatchHeader {
   static constexpr int kTailPos = kFirstCounterPos + 4 * kCounters;
   static_assert(kTailPos == 31);
 
-  GlBatchHeader() : record_(kGlEntryRecordLength) {}
-  explicit GlBatchHeader(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   int16_t RecordCount() const { return record_.Int16(kRecordCountPos); }
   void SetRecordCount(int v) { record_.SetInt16(kRecordCountPos, static_cast<int16_t>(v)); }
   float Counter(int k) const { return record_.Single(kFirstCounterPos + 4 * (k - 1)); }
   void SetCounter(int k, float v) { record_.SetSingle(kFirstCounterPos + 4 * (k - 1), v); }
   // Bytes 31-152 blank, as this system writes the header with its counters.
   void BlankTail() { record_.SetText(kTailPos, kGlEntryRecordLength - kTailPos + 1, ""); }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 // GlEntryRecord (records 2.. of GLBKET + period)
@@ -277,7 +262,7 @@ class GlBatchHeader {
 //   20  141  7      text  Reserved20: blank
 //   21  148  3      text  Reserved21: blank
 //   22  151  2      I2    NextEntry: next entry of the account key in this file; 0 = last
-class GlEntryRecord {
+class GlEntryRecord : public lib::FixedRecord<kGlEntryRecordLength> {
  public:
   static constexpr int kAccountKeyPos = 1;
   static constexpr int kCurrencyPos = 11;
@@ -306,8 +291,7 @@ class GlEntryRecord {
   static_assert(kReserved21Pos + 3 == kNextEntryPos);
   static_assert(kNextEntryPos + 1 == kGlEntryRecordLength);
 
-  GlEntryRecord() : record_(kGlEntryRecordLength) {}
-  explicit GlEntryRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string AccountKey() const { return record_.Text(kAccountKeyPos, 10); }
   void SetAccountKey(std::string_view v) { record_.SetText(kAccountKeyPos, 10, v); }
@@ -355,10 +339,6 @@ class GlEntryRecord {
   }
   int NextEntry() const { return record_.Int16(kNextEntryPos); }
   void SetNextEntry(int v) { record_.SetInt16(kNextEntryPos, static_cast<int16_t>(v)); }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 // "GLBKET" + the period as two digits; "" for a period outside 1..36.

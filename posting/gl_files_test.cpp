@@ -264,5 +264,21 @@ TEST_F(GlFilesTest, PeriodBalanceIsTheStoredBalancePlusTheAmountRounded) {
   EXPECT_DOUBLE_EQ(Budget(1).StoredBalance(36), 0.88);
 }
 
+// The division and profit-centre questions of CRCP and MCSH offer these lists.
+TEST(AccountSlotLists, DistinctCodesOfSlotsInUseInSlotOrder) {
+  AccountRecord account;
+  account.SetSlot(1, "02", "01", 1);
+  account.SetSlot(2, "01", "05", 2);
+  account.SetSlot(3, "02", "01", 3);  // the same pair again
+  account.SetSlot(4, "03", "09", 0);  // not in use
+  account.SetSlot(5, "01", "07", 5);
+  account.SetSlot(6, "02", "03", 6);
+  EXPECT_EQ(SlotDivisions(account), (std::vector<std::string>{"02", "01"}));
+  EXPECT_EQ(SlotCentres(account, "02"), (std::vector<std::string>{"01", "03"}));
+  EXPECT_EQ(SlotCentres(account, "01"), (std::vector<std::string>{"05", "07"}));
+  EXPECT_TRUE(SlotCentres(account, "03").empty());
+  EXPECT_TRUE(SlotDivisions(AccountRecord()).empty());
+}
+
 }  // namespace
 }  // namespace posting

@@ -3,12 +3,12 @@
 
 namespace posting {
 
-OpenItemLine::OpenItemLine() : record_(kOpenItemLineLength) {
+OpenItemLine::OpenItemLine() {
   record_.SetText(1, kOpenItemLineLength, "");
   for (int pos = kFirstAmountPos; pos < kNewItemTypePos; pos += 8) record_.SetDouble(pos, 0);
 }
 
-GlWorkRecord::GlWorkRecord() : record_(kGlWorkRecordLength) {
+GlWorkRecord::GlWorkRecord() {
   record_.SetText(1, kGlWorkRecordLength, "");
   record_.SetDouble(kAmountPos, 0);
   SetZeroTail();

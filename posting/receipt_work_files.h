@@ -48,7 +48,7 @@ inline constexpr std::string_view kGlWorkFilePrefix = "CRCPGL";
 inline constexpr int kOpenItemLineLength = 84;
 inline constexpr int kGlWorkRecordLength = 79;
 
-class OpenItemLine {
+class OpenItemLine : public lib::FixedRecord<kOpenItemLineLength> {
  public:
   static constexpr int kInvoiceNumberPos = 1;
   static constexpr int kItemDatePos = 7;
@@ -67,7 +67,7 @@ class OpenItemLine {
 
   // A blank line: texts blank, amounts 0, bytes 83-84 blank.
   OpenItemLine();
-  explicit OpenItemLine(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string InvoiceNumber() const { return record_.Text(kInvoiceNumberPos, 6); }
   void SetInvoiceNumber(std::string_view v) { record_.SetText(kInvoiceNumberPos, 6, v); }
@@ -99,15 +99,12 @@ class OpenItemLine {
   void SetNewItemType(int16_t v) { record_.SetInt16(kNewItemTypePos, v); }
   void BlankNewItemType() { record_.SetText(kNewItemTypePos, 2, ""); }
 
-  const lib::RecordView& Record() const { return record_; }
-
  private:
   double Amount(int pos) const { return lib::FieldToRoundedDouble(record_.Bytes(pos, 8), 2); }
   void SetAmount(int pos, double v) { record_.SetDouble(pos, lib::RoundToPlaces(v, 2)); }
-  lib::RecordView record_;
 };
 
-class GlWorkRecord {
+class GlWorkRecord : public lib::FixedRecord<kGlWorkRecordLength> {
  public:
   static constexpr int kAccountPos = 1;
   static constexpr int kDescriptionPos = 7;
@@ -124,7 +121,7 @@ class GlWorkRecord {
 
   // Blank texts, amount 0 and the zero tail.
   GlWorkRecord();
-  explicit GlWorkRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
 
   std::string Account() const { return record_.Text(kAccountPos, 6); }
   void SetAccount(std::string_view v) { record_.SetText(kAccountPos, 6, v); }
@@ -155,11 +152,6 @@ class GlWorkRecord {
   void SetZeroTail() { SetItemTail(0, 0, "000000", 0); }
   // The invoice number of the line: bytes 19-24 when bytes 14-18 read "inv #", else blank.
   std::string InvoiceNumber() const;
-
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 // Reads records 1..count of a work file (records past the end read as zero records).

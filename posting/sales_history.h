@@ -52,7 +52,7 @@ inline constexpr int kProfitRecordLength = 106;
 // TRNP warns after a posting that brings its profit file above this count.
 inline constexpr int kProfitFileWarningCount = 6000;
 
-class SalesHistoryRecord {
+class SalesHistoryRecord : public lib::FixedRecord<kSalesHistoryRecordLength> {
  public:
   static constexpr int kCustomerCodePos = 1;
   static constexpr int kBillToCodePos = 7;
@@ -60,8 +60,7 @@ class SalesHistoryRecord {
   static constexpr int kBuckets = 13;
   static_assert(kFirstBucketPos + 16 * kBuckets - 1 == kSalesHistoryRecordLength);
 
-  SalesHistoryRecord() : record_(kSalesHistoryRecordLength) {}
-  explicit SalesHistoryRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   std::string CustomerCode() const { return record_.Text(kCustomerCodePos, 6); }
   void SetCustomerCode(std::string_view v) { record_.SetText(kCustomerCodePos, 6, v); }
   std::string BillToCode() const { return record_.Text(kBillToCodePos, 6); }
@@ -76,13 +75,9 @@ class SalesHistoryRecord {
     record_.SetDouble(BucketPos(i) + 8, cost);
   }
   static int BucketPos(int i) { return kFirstBucketPos + 16 * (i - 1); }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
-class ProfitRecord {
+class ProfitRecord : public lib::FixedRecord<kProfitRecordLength> {
  public:
   static constexpr int kCustomerCodePos = 1;
   static constexpr int kBillToCodePos = 7;
@@ -102,8 +97,7 @@ class ProfitRecord {
   static_assert(kCustomerNamePos + kCustomerNameWidth == kDatePos);
   static_assert(kOtherChargesPos + 8 - 1 == kProfitRecordLength);
 
-  ProfitRecord() : record_(kProfitRecordLength) {}
-  explicit ProfitRecord(lib::RecordView record) : record_(std::move(record)) {}
+  using FixedRecord::FixedRecord;
   std::string CustomerCode() const { return record_.Text(kCustomerCodePos, 6); }
   void SetCustomerCode(std::string_view v) { record_.SetText(kCustomerCodePos, 6, v); }
   std::string BillToCode() const { return record_.Text(kBillToCodePos, 6); }
@@ -134,10 +128,6 @@ class ProfitRecord {
   void SetCommission(double v) { record_.SetDouble(kCommissionPos, v); }
   double OtherCharges() const { return record_.Double(kOtherChargesPos); }
   void SetOtherCharges(double v) { record_.SetDouble(kOtherChargesPos, v); }
-  const lib::RecordView& Record() const { return record_; }
-
- private:
-  lib::RecordView record_;
 };
 
 // The amounts of a document's profit record, from its distribution totals (rate = the document's

@@ -19,11 +19,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return text;
-}
-
 // The fields of one line; false when a quote is not closed.
 bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
   fields.clear();
@@ -58,7 +53,7 @@ bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
 
 // "" or why a slot code is wrong; the code made two characters.
 std::string SlotCode(const std::string& field, std::string_view what, std::string& code) {
-  code = lib::PadRight(Upper(field), 2);
+  code = lib::PadRight(lib::UpperCase(field), 2);
   if (field.size() > 2 || !IsSlotCode(code)) {
     return std::string(what) + " \"" + field + "\" is not two letters or digits.";
   }
@@ -115,13 +110,13 @@ ChartCsv ParseChartCsv(std::string_view text, int digits) {
       refuse("the description must be 1 to 30 printable characters.");
       continue;
     }
-    const std::string kind = Upper(f[2]);
+    const std::string kind = lib::UpperCase(f[2]);
     if (kind != "" && kind != "P" && kind != "H" && kind != "T") {
       refuse("kind \"" + f[2] + "\" is not P, H or T.");
       continue;
     }
     change.kind = kind == "H" || kind == "T" ? kind : " ";
-    const std::string balance = Upper(f[3]);
+    const std::string balance = lib::UpperCase(f[3]);
     if (balance != "" && balance != "I") {
       refuse("balance kind \"" + f[3] + "\" is not I or blank.");
       continue;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "lib/block_texts.h"
 #include "lib/common.h"
 #include "lib/data_file.h"
 #include "lib/spdate.h"
@@ -55,13 +56,6 @@ bool IsLetterOrDigit(char c) {
 bool IsYesNo(char c) { return c == 'Y' || c == 'N'; }
 bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 32 && c != 127; }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return text;
-}
-
-std::string Ch(int code) { return std::string(1, static_cast<char>(code)); }
-
 // A refusal or a failed start: the reasons centred on a cleared screen, then any key.
 void ShowStop(const std::string& line1, const std::string& line2, const std::string& line3 = {}) {
   auto& console = platform::TheConsole();
@@ -97,11 +91,11 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   if (start.company_name.size() > 60 || !AllOf(start.company_name, IsPrintable)) {
     return BadValue("company.name", "at most 60 printable characters");
   }
-  start.country = Upper(s.Text("country", start.country));
+  start.country = lib::UpperCase(s.Text("country", start.country));
   if (start.country != "U" && start.country != "C" && start.country != "B") {
     return BadValue("country", "U (United States), C (Canada) or B (Britain)");
   }
-  start.data_drive = Upper(s.Text("data.drive"));
+  start.data_drive = lib::UpperCase(s.Text("data.drive"));
   if (!start.data_drive.empty() && start.data_drive.back() == ':') start.data_drive.pop_back();
   if (start.data_drive.size() > 1 ||
       (!start.data_drive.empty() && (start.data_drive[0] < 'A' || start.data_drive[0] > 'Z'))) {
@@ -111,7 +105,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   if (start.data_directory.size() > 60 || !AllOf(start.data_directory, IsPrintable)) {
     return BadValue("data.directory", "a directory of at most 60 characters, like \\ACCTS\\");
   }
-  start.printer_port = Upper(s.Text("default.printer", start.printer_port));
+  start.printer_port = lib::UpperCase(s.Text("default.printer", start.printer_port));
   if (start.printer_port != "LPT1" && start.printer_port != "LPT2" &&
       start.printer_port != "COM1" && start.printer_port != "COM2") {
     return BadValue("default.printer", "LPT1, LPT2, COM1 or COM2");
@@ -125,7 +119,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
   auto month = Number(s, "fiscal.first_month", start.first_fiscal_month, 1, 12);
   if (!month.ok()) return month.error();
   start.first_fiscal_month = static_cast<int>(*month);
-  start.module_flags = Upper(s.Text("modules", start.module_flags));
+  start.module_flags = lib::UpperCase(s.Text("modules", start.module_flags));
   if (start.module_flags.size() != 15 || !AllOf(start.module_flags, IsYesNo)) {
     return BadValue("modules", "15 letters Y or N");
   }
@@ -146,7 +140,7 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
     }
     start.exchange_rate = static_cast<float>(rate);
   }
-  start.name_suffix = Upper(s.Text("name.suffix"));
+  start.name_suffix = lib::UpperCase(s.Text("name.suffix"));
   if (start.name_suffix.size() > 4 || !AllOf(start.name_suffix, IsLetterOrDigit)) {
     return BadValue("name.suffix", "at most 4 letters or digits");
   }
@@ -163,60 +157,14 @@ platform::Result<StartSettings> ReadStartSettings(const lib::SuiteSettings& s) {
 }
 
 lib::CommonBlock StartBlock(const StartSettings& start) {
-  namespace k = platform::keys;
   lib::CommonBlock b;
   b.NameSuffix = start.name_suffix;
   b.CountryCode = start.country;
   b.CloseMode = "N";
   b.ScreenMode = 0;
-  // Code page 437: the double frame of full screens, the single frame of pop-up windows.
-  b.Frame1TopLeft = Ch(201);
-  b.Frame1TopRight = Ch(187);
-  b.Frame1BottomLeft = Ch(200);
-  b.Frame1BottomRight = Ch(188);
-  b.Frame1Joint1 = Ch(203);
-  b.Frame1Joint2 = Ch(185);
-  b.Frame1Joint3 = Ch(202);
-  b.Frame1Joint4 = Ch(204);
-  b.Frame1Vertical = Ch(186);
-  b.Frame1Horizontal = Ch(205);
-  b.Frame2TopLeft = Ch(218);
-  b.Frame2TopRight = Ch(191);
-  b.Frame2BottomLeft = Ch(192);
-  b.Frame2BottomRight = Ch(217);
-  b.Frame2Joint1 = Ch(194);
-  b.Frame2Joint2 = Ch(180);
-  b.Frame2Joint3 = Ch(193);
-  b.Frame2Joint4 = Ch(195);
-  b.Frame2Vertical = Ch(179);
-  b.Frame2Horizontal = Ch(196);
-  b.Frame2Joint5 = Ch(197);
-  b.Frame2Joint6 = Ch(209);
-  b.Frame2Joint7 = Ch(182);
-  b.Frame2Joint8 = Ch(207);
-  b.Frame2Joint9 = Ch(199);
-  b.Frame2Joint10 = Ch(216);
-  // The texts the DOS keyboard delivered.
-  b.KeyUp = k::kUp;
-  b.KeyDown = k::kDown;
-  b.KeyRight = k::kRight;
-  b.KeyLeft = k::kLeft;
-  b.KeyPageUp = k::kPageUp;
-  b.KeyPageDown = k::kPageDown;
-  b.KeyHome = k::kHome;
-  b.KeyEnd = k::kEnd;
-  b.KeyInsert = k::kInsert;
-  b.KeyDelete = k::kDelete;
-  b.KeyFunction1 = k::kF1;
-  b.KeyFunction2 = k::kF2;
-  b.KeyFunction3 = k::kF3;
-  b.KeyFunction4 = k::kF4;
-  b.KeyFunction5 = k::kF5;
-  b.KeyShell = k::kF6;
-  b.KeyFunction7 = k::kF7;
-  b.KeyFunction8 = k::kF8;
-  b.KeyFunction9 = k::kF9;
-  b.KeyEscape = k::kF10;
+  lib::SetFrameSides(b);
+  lib::SetFrameJoints(b);
+  lib::SetKeyTexts(b);
   // A real printer from the start, so the first report finds a printer to be ready and the
   // screen-capable sign has a number to go on.
   b.PrinterType = 1;

@@ -60,13 +60,6 @@ void ShowField(const Field& field) {
   console.Colour(lib::Common().ColourText);
 }
 
-std::string Trim(std::string text) {
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                 : text.find_first_not_of(' '));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // A pair is whole or empty; the pairs end at the first empty one.
 bool PairsComplete(const std::vector<AccountPair>& pairs) {
   for (const AccountPair& pair : pairs) {
@@ -163,7 +156,7 @@ void TorvMain() {
       Field& field = fields[at];
       std::string value = *field.value;
       const std::string key = EnterAccount(chart, field, value);
-      value = Trim(value);
+      value = lib::Trimmed(value);
       if (!IsAccountText(value)) {
         ShowNotice("An account is up to six letters and digits.");
         continue;

@@ -3,19 +3,10 @@
 
 #include <algorithm>
 
+#include "lib/sphelp.h"
 #include "lib/update.h"
 
 namespace suite {
-namespace {
-
-std::string Trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return {};
-  return std::string(text.substr(0, last + 1));
-}
-
-}  // namespace
-
 std::vector<SpecialAccountUse> AccountsUsed(std::string_view country) {
   const bool us = country == "U";
   const bool canada = country == "C";
@@ -46,7 +37,7 @@ SpecialAccounts ReadSpecialAccounts(lib::DataFile& file) {
     const lib::RecordView record = file.Read(r);
     if (record.TextView(kInUsePos, 1) == "@") {
       accounts.account[static_cast<size_t>(r)] =
-          Trimmed(record.TextView(kAccountPos, kAccountWidth));
+          lib::TrimRight(record.Text(kAccountPos, kAccountWidth));
     }
   }
   const int16_t pairs = file.Read(1).Int16(kPairCountPos);
@@ -55,8 +46,8 @@ SpecialAccounts ReadSpecialAccounts(lib::DataFile& file) {
                                           kFirstPairRecord - 1 + kMaxPairs, count});
   for (int64_t r = kFirstPairRecord; r <= last; ++r) {
     const lib::RecordView record = file.Read(r);
-    accounts.pairs.push_back({Trimmed(record.TextView(kFirstAccountPos, kAccountWidth)),
-                              Trimmed(record.TextView(kSecondAccountPos, kAccountWidth))});
+    accounts.pairs.push_back({lib::TrimRight(record.Text(kFirstAccountPos, kAccountWidth)),
+                              lib::TrimRight(record.Text(kSecondAccountPos, kAccountWidth))});
   }
   return accounts;
 }

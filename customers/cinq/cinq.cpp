@@ -9,6 +9,7 @@
 #include "customers/cinq/cinq_state.h"
 #include "customers/index_pair_check.h"
 #include "lib/common.h"
+#include "lib/print_mask.h"
 #include "lib/spdate.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -67,12 +68,8 @@ void LoadCodeTables(Inquiry& q) {
 
 // The index counts and the memory overflow list as they stand now.
 void RefreshIndexView(Inquiry& q) {
-  q.index_count = lib::ReadIndexEntryCount(q.index);
-  q.overflow_count = lib::ReadIndexEntryCount(q.overflow);
-  q.overflow_list.clear();
-  if (q.overflow_count > 0) {
-    lib::LoadOverflowIndex(kKeyWidth, 0, q.overflow, q.overflow_count, q.overflow_list);
-  }
+  lib::ReadIndexPairView(kKeyWidth, q.index, q.overflow, q.index_count, q.overflow_count,
+                         q.overflow_list);
 }
 
 void OpenFiles(Inquiry& q) {
@@ -334,6 +331,37 @@ void ClearGridBody(const std::vector<int16_t>& widths) {
   console.Colour(b.ColourFrame, b.ColourBackground);
   for (int row = 5; row <= 20; ++row) PutAt(row, 1, line);
   NormalColours();
+}
+
+bool AskRangeDate(int16_t column, std::string& date) {
+  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
+  std::string exit_key;
+  std::string entered = date;
+  lib::InputDate(row, col, exits, check, exit_key, entered);
+  if (exit_key == lib::Common().KeyEscape) return false;
+  date = entered;
+  return true;
+}
+
+void ShowPageNumber(const PagedGrid& g) {
+  HighlightColours();
+  PutAt(1, g.head_columns[2], lib::FormatMask("###", g.page));
+  NormalColours();
+}
+
+bool NextGridRow(PagedGrid& g, int prompt_column, int16_t field_column) {
+  if (g.left) return false;
+  if (++g.row <= 20) return true;
+  if (!AskNextPage("Press <space> for the next page, or <Esc> to exit.", prompt_column,
+                   field_column)) {
+    g.left = true;
+    return false;
+  }
+  g.row = 5;
+  ++g.page;
+  ClearGridBody(g.widths);
+  ShowPageNumber(g);
+  return true;
 }
 
 void CinqMain() {

@@ -36,42 +36,16 @@ std::string_view GroupKey(const LedgerRecord& e) {
 }
 bool BelongsTo(const LedgerRecord& e, std::string_view key) { return GroupKey(e) == key; }
 
-// The state of one display on the screen.
-struct LedgerPage {
-  std::vector<int16_t> head_columns;
-  int row = 4;
-  int page = 1;
-  bool left = false;
-};
-
-void ShowPageNumber(const LedgerPage& p) {
-  HighlightColours();
-  PutAt(1, p.head_columns[2], lib::FormatMask("###", p.page));
-  NormalColours();
-}
-
-// Moves to the next row; at the page's end asks for the next page. False when the user left.
-bool NextLedgerPage(LedgerPage& p) {
-  if (p.left) return false;
-  if (++p.row <= 20) return true;
-  if (!AskNextPage("Press <space> for the next page, or <Esc> to exit.", 15, 66)) {
-    p.left = true;
-    return false;
-  }
-  p.row = 5;
-  ++p.page;
-  ClearGridBody(LedgerWidths());  // ClearLedgerPage
-  ShowPageNumber(p);
-  return true;
-}
+// Moves to the next row of the ledger; false when the user left.
+bool NextLedgerRow(PagedGrid& p) { return NextGridRow(p, 15, 66); }
 
 void PutAmount(int row, double amount) {
   PutAt(row, amount >= 0 ? kDebitColumn : kCreditColumn,
         lib::FormatMask(kMoneyMask, amount >= 0 ? amount : -amount));
 }
 
-void ShowLedgerLine(LedgerPage& p, const LedgerRecord& e) {
-  if (!NextLedgerPage(p)) return;
+void ShowLedgerLine(PagedGrid& p, const LedgerRecord& e) {
+  if (!NextLedgerRow(p)) return;
   NormalColours();
   PutAt(p.row, 2, lib::DottedDate(e.Date()));
   PutAt(p.row, 11, lib::PadRight(TransactionTypeNameOf(e.TransactionType()), 14));
@@ -82,8 +56,8 @@ void ShowLedgerLine(LedgerPage& p, const LedgerRecord& e) {
   PutAmount(p.row, e.Amount());
 }
 
-void ShowGroupTotal(LedgerPage& p, double balance) {
-  if (!NextLedgerPage(p)) return;
+void ShowGroupTotal(PagedGrid& p, double balance) {
+  if (!NextLedgerRow(p)) return;
   HighlightColours();
   int column = 2;
   for (int16_t width : LedgerWidths()) {
@@ -98,17 +72,6 @@ void ShowLedgerTotal(double total) {
   HighlightColours();
   PutAt(22, total >= 0 ? 53 : 66, lib::FormatMask(" #,###,###.## ", total >= 0 ? total : -total));
   NormalColours();
-}
-
-// A date question of the display at row 23; false when it was left.
-bool AskRangeDate(int16_t column, std::string& date) {
-  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
-  std::string exit_key;
-  std::string entered = date;
-  lib::InputDate(row, col, exits, check, exit_key, entered);
-  if (exit_key == lib::Common().KeyEscape) return false;
-  date = entered;
-  return true;
 }
 
 // AskLedgerStartDate: a date of a fiscal year that is not set up is refused.
@@ -221,7 +184,8 @@ void ShowLedgerRange(Inquiry& q) {
 
   NormalColours();
   console.Cls();
-  LedgerPage p;
+  PagedGrid p;
+  p.widths = LedgerWidths();
   std::vector<std::string> heads = {"Ship to       ", "Bill to       ", "Page    "};
   std::vector<std::string> column_heads = {
       "Date",    "Trans. Type", "Dv", "Inv#", " PO ", b.CountryCode == "U" ? "Ck#" : "Chq#",

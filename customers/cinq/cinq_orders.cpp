@@ -20,38 +20,11 @@ namespace {
 
 constexpr std::string_view kAmountMask = "##########.##";
 
-struct Display {
-  DisplayKind kind = DisplayKind::kOrders;
-  std::vector<int16_t> widths;
-  std::vector<int16_t> head_columns;
-  int row = 4;
-  int page = 1;
-  bool left = false;
-};
+bool NextDisplayRow(PagedGrid& d) { return NextGridRow(d, 0, 76); }
 
-void ShowPageNumber(const Display& d) {
-  HighlightColours();
-  PutAt(1, d.head_columns[2], lib::FormatMask("###", d.page));
-  NormalColours();
-}
-
-bool NextDisplayPage(Display& d) {
-  if (d.left) return false;
-  if (++d.row <= 20) return true;
-  if (!AskNextPage("Press <space> for the next page, or <Esc> to exit.", 0, 76)) {
-    d.left = true;
-    return false;
-  }
-  d.row = 5;
-  ++d.page;
-  ClearGridBody(d.widths);  // ClearDisplayPage
-  ShowPageNumber(d);
-  return true;
-}
-
-void ShowRow(Display& d, const std::string& date, const std::string& number,
+void ShowRow(PagedGrid& d, const std::string& date, const std::string& number,
              const std::string& description, double quantity, double amount) {
-  if (!NextDisplayPage(d)) return;
+  if (!NextDisplayRow(d)) return;
   NormalColours();
   PutAt(d.row, 2, lib::DottedDate(date));
   PutAt(d.row, 11, number);
@@ -60,14 +33,14 @@ void ShowRow(Display& d, const std::string& date, const std::string& number,
   PutAt(d.row, 66, lib::FormatMask(kAmountMask, amount));
 }
 
-void ShowOrderLine(Display& d, const customers::OrderHeaderRecord& order,
+void ShowOrderLine(PagedGrid& d, const customers::OrderHeaderRecord& order,
                    const customers::OrderLineRecord& line) {
   ShowRow(d, order.ShipDate(), order.OrderNumber(), line.Description(),
           std::fabs(static_cast<double>(line.Quantity())),
           lib::RoundToPlaces(std::fabs(line.Amount()), 2));
 }
 
-void ShowHistoryLine(Display& d, const customers::InvoiceHistoryRecord& h) {
+void ShowHistoryLine(PagedGrid& d, const customers::InvoiceHistoryRecord& h) {
   // A sale is a negative stock movement: shown positive, a return negative.
   const double quantity = -static_cast<double>(h.Quantity());
   const double price = lib::RoundToPlaces(h.Price(), 4);
@@ -78,12 +51,7 @@ void ShowHistoryLine(Display& d, const customers::InvoiceHistoryRecord& h) {
 
 // A date question at row 23; false when it was left.
 bool AskDate(int16_t column, std::string& date) {
-  int16_t row = lib::kConfirmLine, col = column, exits = -1, check = lib::kCheckCalendar;
-  std::string exit_key;
-  std::string entered = date;
-  lib::InputDate(row, col, exits, check, exit_key, entered);
-  if (exit_key == lib::Common().KeyEscape) return false;
-  date = entered;
+  if (!AskRangeDate(column, date)) return false;
   NormalColours();
   PutAt(lib::kConfirmLine, column, lib::DottedDate(date));
   return true;
@@ -108,7 +76,7 @@ bool InRange(const Inquiry& q, const std::string& date) {
   return date >= q.start_date && date <= q.end_date;
 }
 
-void ListOrders(Inquiry& q, Display& d) {
+void ListOrders(Inquiry& q, PagedGrid& d) {
   lib::DataFile ivtop, ivbody;
   customers::OpenOrderFile(ivtop);
   customers::OpenOrderLineFile(ivbody);
@@ -135,7 +103,7 @@ void ListOrders(Inquiry& q, Display& d) {
   }
 }
 
-void ListHistory(Inquiry& q, Display& d) {
+void ListHistory(Inquiry& q, PagedGrid& d) {
   lib::DataFile inbket;
   customers::OpenInvoiceHistoryFile(inbket);
   auto history = customers::ReadCustomerHistory(inbket, q.shown.history_head);
@@ -167,8 +135,7 @@ void ShowOrdersAndHistory(Inquiry& q, DisplayKind kind) {
   const ShownCustomer& s = q.shown;
   const bool orders = kind == DisplayKind::kOrders;
 
-  Display d;
-  d.kind = kind;
+  PagedGrid d;
   d.widths = {8, 6, 35, 11, 13};
   NormalColours();
   console.Cls();

@@ -23,11 +23,6 @@ namespace {
 constexpr std::string_view kAmountMask = "$$,###,###.##";
 constexpr int kAmountColumn = 65;
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 struct SalesFigures {
   bool file_empty = true;
   double mtd_sales = 0, mtd_cost = 0, ytd_sales = 0, ytd_cost = 0;
@@ -207,11 +202,11 @@ void ShowCustomerValues(Inquiry& q, const customers::CustomerRecord& c) {
                           : std::string("(U.S. $)"));
 
   const std::string tax1 = c.TaxStatus1(), tax2 = c.TaxStatus2();
-  PutAt(16, 26, Trimmed(tax1) == "E" ? std::string("Extra   ") : tax1);
+  PutAt(16, 26, lib::TrimRight(tax1) == "E" ? std::string("Extra   ") : tax1);
   PutAt(17, 26,
-        Trimmed(tax2) == "E"   ? std::string("Extra   ")
-        : Trimmed(tax2) == "I" ? std::string("Included")
-                               : tax2);
+        lib::TrimRight(tax2) == "E"   ? std::string("Extra   ")
+        : lib::TrimRight(tax2) == "I" ? std::string("Included")
+                                      : tax2);
   const float rate = c.TaxRate2();
   PutAt(17, 40, rate == 0 ? std::string(7, ' ') : lib::FormatMask("##.## %", rate));
   const std::string option = c.StatementOption();

@@ -76,4 +76,19 @@ bool AskNextPage(const std::string& prompt, int prompt_column, int16_t field_col
 // Rows 5..20 blank between the separators of the grid of these widths (frame colour).
 void ClearGridBody(const std::vector<int16_t>& widths);
 
+// One paged display: rows 5..20 of a grid of these widths, the page number under the third head.
+struct PagedGrid {
+  std::vector<int16_t> widths;
+  std::vector<int16_t> head_columns;
+  int row = 4;
+  int page = 1;
+  bool left = false;
+};
+void ShowPageNumber(const PagedGrid& g);
+// A date of a display's range asked at row 23, column; false when it was left (date unchanged).
+bool AskRangeDate(int16_t column, std::string& date);
+// Moves to the next row; past row 20 asks for the next page (AskNextPage's columns), then clears
+// the grid and shows the new page number. False once the user left.
+bool NextGridRow(PagedGrid& g, int prompt_column, int16_t field_column);
+
 }  // namespace cinq

@@ -60,12 +60,8 @@ lib::RecordView IndexHeader(int count) {
 }
 
 void RefreshIndexView(Maintenance& m) {
-  m.index_count = lib::ReadIndexEntryCount(m.index);
-  m.overflow_count = lib::ReadIndexEntryCount(m.overflow);
-  m.overflow_list.clear();
-  if (m.overflow_count > 0) {
-    lib::LoadOverflowIndex(kKeyWidth, 0, m.overflow, m.overflow_count, m.overflow_list);
-  }
+  lib::ReadIndexPairView(kKeyWidth, m.index, m.overflow, m.index_count, m.overflow_count,
+                         m.overflow_list);
 }
 
 // The code prompt of the main loop: a code field over the index pair on row 24.

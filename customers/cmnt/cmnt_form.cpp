@@ -124,7 +124,7 @@ std::vector<CustomerFormField>& MutableFields() {
   return fields;
 }
 
-bool Blank(const std::string& v) { return v.find_first_not_of(' ') == std::string::npos; }
+using lib::IsBlank;
 
 std::string TrimLeft(std::string v) {
   v.erase(0, std::min(v.size(), v.find_first_not_of(' ')));
@@ -168,13 +168,6 @@ std::string StoredEntry(int field, const std::string& entry) {
 bool IsExtraOrIncluded(const std::string& v) {
   const std::string t = lib::TrimRight(v);
   return t == "E" || t == "I";
-}
-
-std::string Upper(std::string v) {
-  for (char& c : v) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return v;
 }
 
 void PrintAt(int row, int column, const std::string& text) {
@@ -381,7 +374,7 @@ void ShowCustomerFields(Maintenance& m) {
   RefreshFormDefaults(m);
   for (int n = kFirstFormField; n <= kLastFormField; ++n) {
     std::string& v = m.work[static_cast<size_t>(n)];
-    if (Blank(v)) v = DefaultValue(n);
+    if (IsBlank(v)) v = DefaultValue(n);
     ShowCustomerField(m, n);
     if (n == 8) PrintAt(kFaxRow, kFaxColumn, lib::PadRight(m.work[33], 14));
   }
@@ -418,8 +411,8 @@ bool ValidateCustomerField(const Maintenance& m, int field, std::string& entry) 
       return value >= 0 && value <= 9999999 && value == std::floor(value);
     case 15:
     case 16: {
-      if (Blank(entry)) return false;
-      const std::string word = Upper(lib::TrimRight(entry));
+      if (IsBlank(entry)) return false;
+      const std::string word = lib::UpperCase(lib::TrimRight(entry));
       if (word == "EXTRA") entry = lib::PadRight("E", 8);
       if (word == "COST") entry = lib::PadRight("C", 8);
       if (word == "INCLUDED") entry = lib::PadRight("I", 8);
@@ -452,7 +445,7 @@ bool EditCustomerFields(Maintenance& m) {
   }
   for (int n = kFirstFormField; n <= kLastFormField; ++n) {
     std::string& v = m.work[static_cast<size_t>(n)];
-    if (Blank(v)) v = DefaultValue(n);
+    if (IsBlank(v)) v = DefaultValue(n);
     ShowCustomerField(m, n);
   }
   int field = kFirstFormField;
@@ -462,7 +455,7 @@ bool EditCustomerFields(Maintenance& m) {
       CustomerFormField d = FormFields()[static_cast<size_t>(old)];
       const std::string& stored = m.work[static_cast<size_t>(old)];
       std::string entry;
-      if (Blank(stored)) {
+      if (IsBlank(stored)) {
         entry = d.default_text;
       } else if (d.kind == "I") {
         entry = lib::IntegerToText(static_cast<int16_t>(WorkNumber(m, old)), d.max_length);

@@ -187,15 +187,21 @@ class Setup {
     console.Print(text);
   }
 
-  // The list of salesreps: code + name of each distinct code, from a consistent read under the
-  // lock, which is let go before the user is asked anything.
-  std::vector<std::string> ReadList() {
+  // ARSALREP as one consistent read under the lock, which is let go before the user is asked
+  // anything.
+  static customers::SalesrepTable ReadTable() {
     lib::DataFile file;
     customers::OpenSalesrepFile(file);
     lib::WholeFileLock(file);
     customers::SalesrepTable table = customers::LoadSalesrepTable(file);
     file.Unlock();
     file.Close();
+    return table;
+  }
+
+  // The list of salesreps: code + name of each distinct code.
+  std::vector<std::string> ReadList() {
+    const customers::SalesrepTable table = ReadTable();
     std::vector<std::string> list;
     for (const customers::SalesrepRecord& r : table.Salesreps()) {
       list.push_back(r.SalesrepCode() + r.Name());
@@ -213,12 +219,7 @@ class Setup {
   }
 
   void LoadCurrent(const std::string& code) {
-    lib::DataFile file;
-    customers::OpenSalesrepFile(file);
-    lib::WholeFileLock(file);
-    customers::SalesrepTable table = customers::LoadSalesrepTable(file);
-    file.Unlock();
-    file.Close();
+    const customers::SalesrepTable table = ReadTable();
     current_ = Current{};
     current_.code = code;
     bool first = true;

@@ -114,8 +114,6 @@ std::string JoinRow(const EditorScreen& screen, const FieldValues& values) {
 
 namespace {
 
-bool Is(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
-
 class Editor {
  public:
   Editor(const EditorScreen& screen, TableRules& rules, EditedTable& table)
@@ -271,7 +269,7 @@ class Editor {
   KeyEffect HandleKey(const std::string& key) {
     const lib::CommonBlock& b = lib::Common();
     const int row = Row();
-    if (Is(key, b.KeyUp)) {
+    if (lib::IsKey(key, b.KeyUp)) {
       if (line_ > 2 || (line_ > 1 && page_ == 1)) {
         --line_;
       } else if (page_ > 1) {
@@ -281,7 +279,7 @@ class Editor {
       } else {
         return KeyEffect::kImpossible;
       }
-    } else if (Is(key, b.KeyDown)) {
+    } else if (lib::IsKey(key, b.KeyDown)) {
       if (row > count_) return KeyEffect::kImpossible;
       if (line_ < lines_) {
         ++line_;
@@ -292,25 +290,25 @@ class Editor {
       } else {
         return KeyEffect::kImpossible;
       }
-    } else if (Is(key, b.KeyPageUp)) {
+    } else if (lib::IsKey(key, b.KeyPageUp)) {
       if (page_ <= 1) return KeyEffect::kImpossible;
       --page_;
       MovePage();
-    } else if (Is(key, b.KeyPageDown)) {
+    } else if (lib::IsKey(key, b.KeyPageDown)) {
       if (page_ >= count_ / lines_ + 1 || page_ >= s_.pages) return KeyEffect::kImpossible;
       ++page_;
       MovePage();
-    } else if (Is(key, b.KeyHome)) {
+    } else if (lib::IsKey(key, b.KeyHome)) {
       page_ = 1;
       MovePage();
-    } else if (Is(key, b.KeyEnd)) {
+    } else if (lib::IsKey(key, b.KeyEnd)) {
       page_ = last_page_;
       requested_ = LastRowLine();
       MovePage();
-    } else if (Is(key, b.KeyEscape)) {
+    } else if (lib::IsKey(key, b.KeyEscape)) {
       page_ = 0;
       MovePage();
-    } else if (Is(key, b.KeyFunction1)) {
+    } else if (lib::IsKey(key, b.KeyFunction1)) {
       page_changed_ = true;
       if (count_ >= s_.max_rows || row > count_) return KeyEffect::kImpossible;
       const auto at = static_cast<std::ptrdiff_t>(row - 1);
@@ -320,7 +318,7 @@ class Editor {
       edited_rows_ = true;
       for (int l = line_ + 1; l <= std::min(in_use_ + 1, lines_); ++l) ShowLine(l);
       RecomputeLastPage();
-    } else if (Is(key, b.KeyFunction2)) {
+    } else if (lib::IsKey(key, b.KeyFunction2)) {
       page_changed_ = true;
       if (row > count_) return KeyEffect::kImpossible;
       const auto at = static_cast<std::ptrdiff_t>(row - 1);

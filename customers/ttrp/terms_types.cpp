@@ -53,11 +53,7 @@ void Zero(const EditorScreen& screen, FieldValues& values, int from, int to) {
     values[static_cast<size_t>(f - 1)] = ZeroBytes(screen.fields[static_cast<size_t>(f - 1)]);
   }
 }
-std::string Trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  return text;
-}
+using lib::Trimmed;
 
 const EditorScreen& Terms() {
   static const EditorScreen screen = TermsScreen();

@@ -28,11 +28,6 @@ const std::string kMenuTitle = "Set Up Customer Terms, Type, Salesrep";
 const std::vector<std::string> kMenuEntries = {"Set up terms", "Set up type", "Set up salesrep",
                                                "Return to the accounts receivable menu"};
 
-bool FromTlbk() {
-  const lib::CommonBlock& b = lib::Common();
-  return b.ReturnKey == "TLBK" + b.NameSuffix;
-}
-
 // mmss of the time of day.
 std::string MinuteSecondStamp() {
   const std::string time = platform::TimeOfDay();  // "hh:mm:ss"
@@ -94,7 +89,7 @@ void AskSalesrepReport() {
   if (state.print_answer == "Y" && report_kit::ScreenReportOfThisRun()) {
     target = "SCRV";
     message = "Loading screen report program";
-  } else if (FromTlbk()) {
+  } else if (lib::CameFrom("TLBK")) {
     target = "TLBK";
     message = "Returning to point of sale utilities menu";
   } else if (master_menu) {
@@ -134,7 +129,7 @@ void TtrpMain() {
   std::string choice;
   for (;;) {
     if (choice == "4" || state.print_answer == "Y") Leave();
-    if (FromTlbk()) {
+    if (lib::CameFrom("TLBK")) {
       choice = "3";
     } else {
       int16_t count = static_cast<int16_t>(kMenuEntries.size());
@@ -153,7 +148,7 @@ void TtrpMain() {
       CreateSortWorkFile();
       SalesrepSetup();
       AskSalesrepReport();
-      if (FromTlbk()) choice = "4";
+      if (lib::CameFrom("TLBK")) choice = "4";
     }
   }
 }

@@ -23,11 +23,6 @@ namespace {
 constexpr std::string_view kCode = "HSKP";
 const std::string kMenuTitle = "Accounts Receivable Utilities Menu";
 
-bool FromTlbk() {
-  const lib::CommonBlock& b = lib::Common();
-  return b.ReturnKey == "TLBK" + b.NameSuffix;
-}
-
 // Characters 5, 7 and 8 of "hh:mm:ss".
 std::string RunStamp() {
   const std::string t = platform::TimeOfDay();
@@ -176,7 +171,7 @@ void HskpMain() {
       RemovePaidInvoices();
       Leave("MENU", "Returning to accounts receivable menu");
     }
-    if (FromTlbk()) {
+    if (lib::CameFrom("TLBK")) {
       ResetNextInvoiceNumbers();
       Leave("TLBK", "Returning to point of sale utilities menu");
     }

@@ -39,6 +39,45 @@ struct GridRow {
   float number = 0;
 };
 
+// Asks a division or profit-centre pattern at (row, column): a pick among table's entries (the
+// code, then its name), or typed where the table is empty, until "??" (all) or a code of the
+// table is given; code and name are then set (a blank name for "??"). Gives the exit key that
+// ended the question instead ("" once a code is taken); code and name are then untouched.
+std::string AskPatternCode(std::vector<std::string> table, int16_t row, int16_t column,
+                           std::string& code, std::string& name) {
+  std::string key;
+  for (;;) {
+    int16_t count = static_cast<int16_t>(table.size()), drow = 0, dcol = 0, frow = row,
+            fcol = column, padded = 2, width = 2;
+    bool upper = true, digits = false, blank = true, found = false;
+    float position = 0;
+    std::string entered = code;
+    key.clear();
+    if (table.empty()) {
+      int16_t length = 2, up = 1, numeric = 0, yes_no = 0, masked = 0, exit_keys = 1;
+      lib::InputField(frow, fcol, length, up, numeric, yes_no, masked, exit_keys, width, key,
+                      entered);
+    } else {
+      lib::PickListItem(table, count, drow, dcol, frow, fcol, padded, width, upper, digits, blank,
+                        found, position, key, entered);
+    }
+    if (!key.empty()) return key;
+    entered = lib::PadRight(entered, 2);
+    if (entered == "??") {
+      code = entered;
+      name = std::string(29, ' ');
+      return key;
+    }
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&](const std::string& e) { return e.compare(0, 2, entered) == 0; });
+    if (it != table.end()) {
+      code = entered;
+      name = lib::PadRight(it->substr(2), 29);
+      return key;
+    }
+  }
+}
+
 struct Names {
   std::string division, centre;
 };
@@ -217,37 +256,7 @@ class Editor {
       Hint(
           "Enter division, use '?"
           "?' for all.");
-      std::vector<std::string> table = s.divisions;
-      for (;;) {
-        int16_t count = static_cast<int16_t>(table.size()), drow = 0, dcol = 0, frow = screen_row,
-                fcol = 3, padded = 2, width = 2;
-        bool upper = true, digits = false, blank = true, found = false;
-        float position = 0;
-        std::string code = g.division;
-        key.clear();
-        if (table.empty()) {
-          int16_t length = 2, up = 1, numeric = 0, yes_no = 0, masked = 0, exit_keys = 1;
-          lib::InputField(frow, fcol, length, up, numeric, yes_no, masked, exit_keys, width, key,
-                          code);
-        } else {
-          lib::PickListItem(table, count, drow, dcol, frow, fcol, padded, width, upper, digits,
-                            blank, found, position, key, code);
-        }
-        if (!key.empty()) break;
-        code = lib::PadRight(code, 2);
-        if (code == "??") {
-          g.division = code;
-          g.division_name = std::string(29, ' ');
-          break;
-        }
-        auto it = std::find_if(table.begin(), table.end(),
-                               [&](const std::string& e) { return e.compare(0, 2, code) == 0; });
-        if (it != table.end()) {
-          g.division = code;
-          g.division_name = lib::PadRight(it->substr(2), 29);
-          break;
-        }
-      }
+      key = AskPatternCode(s.divisions, screen_row, 3, g.division, g.division_name);
     } else if (column_ == 3) {
       if (g.division == "??") {
         g.centre = "??";
@@ -261,37 +270,7 @@ class Editor {
           Hint(
               "Enter profit center, use '?"
               "?' for all.");
-          for (;;) {
-            int16_t count = static_cast<int16_t>(table.size()), drow = 0, dcol = 0,
-                    frow = screen_row, fcol = 38, padded = 2, width = 2;
-            bool upper = true, digits = false, blank = true, found = false;
-            float position = 0;
-            std::string code = g.centre;
-            key.clear();
-            if (table.empty()) {
-              int16_t length = 2, up = 1, numeric = 0, yes_no = 0, masked = 0, exit_keys = 1;
-              lib::InputField(frow, fcol, length, up, numeric, yes_no, masked, exit_keys, width,
-                              key, code);
-            } else {
-              lib::PickListItem(table, count, drow, dcol, frow, fcol, padded, width, upper, digits,
-                                blank, found, position, key, code);
-            }
-            if (!key.empty()) break;
-            code = lib::PadRight(code, 2);
-            if (code == "??") {
-              g.centre = code;
-              g.centre_name = std::string(29, ' ');
-              break;
-            }
-            auto it = std::find_if(table.begin(), table.end(), [&](const std::string& e) {
-              return e.compare(0, 2, code) == 0;
-            });
-            if (it != table.end()) {
-              g.centre = code;
-              g.centre_name = lib::PadRight(it->substr(2), 29);
-              break;
-            }
-          }
+          key = AskPatternCode(std::move(table), screen_row, 38, g.centre, g.centre_name);
         }
       }
     } else {

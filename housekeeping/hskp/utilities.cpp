@@ -55,12 +55,7 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
   return f;
 }
 
-bool Blank(const std::string& code) { return code.find_first_not_of(' ') == std::string::npos; }
-
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using lib::IsBlank;
 
 // A utility that cannot go on (the user gave up on a file in use, or an error) has undone its
 // update before the error reaches here; the screen says so before the program goes.
@@ -199,7 +194,7 @@ void ChangeCustomerCode() {
     lib::PickRecord(CustomerField(10, 37, 46), old_choice);
     const std::string code = lib::PadRight(old_choice.code, 6);
     if ((old_choice.exit_key == b.KeyEscape && !b.KeyEscape.empty()) || code == "END   " ||
-        Blank(code) || code == "*@*@*@") {
+        IsBlank(code) || code == "*@*@*@") {
       return;
     }
     if (old_choice.record_number > 0) break;
@@ -213,8 +208,8 @@ void ChangeCustomerCode() {
     lib::InputField(row, column, length, upper, numeric, yes_no, masked, exit_keys, width, key,
                     new_code);
     new_code = lib::PadRight(new_code, 6);
-    if ((key == b.KeyEscape && !key.empty()) || Blank(new_code)) return;
-    if (Trimmed(new_code) == Trimmed(old_code)) continue;
+    if ((key == b.KeyEscape && !key.empty()) || IsBlank(new_code)) return;
+    if (lib::TrimRight(new_code) == lib::TrimRight(old_code)) continue;
     if (housekeeping::CodeIsOnFile(s.files, new_code) || new_code == "*@*@*@") {
       lib::PressSpaceMessage("Code is already on file.", 20, b.ColourMessage);
       continue;
@@ -308,7 +303,7 @@ void ZeroOneCustomerBalance() {
     lib::PickRecord(CustomerField(12, 32, 41), choice);
     const std::string code = lib::PadRight(choice.code, 6);
     if ((choice.exit_key == b.KeyEscape && !b.KeyEscape.empty()) || code == "END   " ||
-        Blank(code)) {
+        IsBlank(code)) {
       Beep(5);
       return;
     }

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kRecordLength = 16;
 
-std::string Upper(std::string key) {
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return key;
-}
-
 void ShowScreen(lib::DataFile& file) {
   auto& console = platform::TheConsole();
   console.Locate(3, 1);
@@ -78,7 +71,7 @@ void SampleMain() {
   file.Open("SAMPLE", kRecordLength);
   ShowScreen(file);
   for (;;) {
-    const std::string key = Upper(platform::TheKeyboard().ReadKey());
+    const std::string key = lib::UpperCase(platform::TheKeyboard().ReadKey());
     if (key == "L") {
       lib::WholeFileLock(file);
       const int64_t record = file.RecordCount() + 1;

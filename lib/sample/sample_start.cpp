@@ -3,52 +3,19 @@
 #include <iostream>
 #include <string>
 
+#include "lib/block_texts.h"
 #include "lib/common_block.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/program_start.h"
 
 namespace {
 
-std::string Ch(int code) { return std::string(1, static_cast<char>(code)); }
-
 lib::CommonBlock SampleBlock(const std::string& level) {
-  namespace k = platform::keys;
   lib::CommonBlock b;
   b.CountryCode = "U";
   b.UserLevel = level;
-  b.Frame1TopLeft = Ch(201);
-  b.Frame1TopRight = Ch(187);
-  b.Frame1BottomLeft = Ch(200);
-  b.Frame1BottomRight = Ch(188);
-  b.Frame1Vertical = Ch(186);
-  b.Frame2TopLeft = Ch(218);
-  b.Frame2TopRight = Ch(191);
-  b.Frame2BottomLeft = Ch(192);
-  b.Frame2BottomRight = Ch(217);
-  b.Frame2Vertical = Ch(179);
-  b.Frame2Horizontal = Ch(196);
-  b.Frame1Horizontal = Ch(205);
-  b.KeyUp = k::kUp;
-  b.KeyDown = k::kDown;
-  b.KeyRight = k::kRight;
-  b.KeyLeft = k::kLeft;
-  b.KeyPageUp = k::kPageUp;
-  b.KeyPageDown = k::kPageDown;
-  b.KeyHome = k::kHome;
-  b.KeyEnd = k::kEnd;
-  b.KeyInsert = k::kInsert;
-  b.KeyDelete = k::kDelete;
-  b.KeyFunction1 = k::kF1;
-  b.KeyFunction2 = k::kF2;
-  b.KeyFunction3 = k::kF3;
-  b.KeyFunction4 = k::kF4;
-  b.KeyFunction5 = k::kF5;
-  b.KeyShell = k::kF6;
-  b.KeyFunction7 = k::kF7;
-  b.KeyFunction8 = k::kF8;
-  b.KeyFunction9 = k::kF9;
-  b.KeyEscape = k::kF10;
+  lib::SetFrameSides(b);
+  lib::SetKeyTexts(b);
   b.PrinterPort = "LPT1";
   b.DataDrive = "K";
   b.ColourBackground = 1;

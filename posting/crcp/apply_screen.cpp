@@ -22,7 +22,7 @@ using posting::OpenItemLine;
 constexpr int kFirstGridRow = 10;
 constexpr int kGridRows = 6;
 
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 
 bool IsReceiptReversal(const std::string& type) { return type == "C" || type == "N"; }
 bool IsDepositOrOverpayment(const OpenItemLine& l) {
@@ -54,10 +54,7 @@ Totals ComputeTotals(const Crcp& c) {
   return t;
 }
 
-void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
+using posting::PrintAt;
 
 void ShowTotals(const Crcp& c) {
   const lib::CommonBlock& b = lib::Common();

@@ -23,16 +23,8 @@ namespace {
 
 const std::string kCashCode = "CASH  ";
 
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
+using posting::PrintAt;
+using posting::Trim;
 
 // Work files go before the program leaves other than to MCSH, which takes them over.
 void RemoveWorkFiles(Crcp& c) {
@@ -243,23 +235,6 @@ void CustomerLoop(Crcp& c) {
 
 }  // namespace
 
-bool Is(const std::string& key, const std::string& common_key) {
-  return !key.empty() && key == common_key;
-}
-
-FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
-                     const std::string& initial, bool exit_keys) {
-  int16_t r = static_cast<int16_t>(row), col = static_cast<int16_t>(column);
-  int16_t max = static_cast<int16_t>(length), up = upper ? 1 : 0, num = numeric ? 1 : 0;
-  int16_t yn = 0, masked = 0, exits = exit_keys ? 1 : 0, width = max;
-  std::string switches;
-  FieldAnswer answer;
-  answer.value = initial;
-  lib::SwitchInputField(r, col, max, up, num, yn, masked, exits, width, switches, answer.key,
-                        answer.value);
-  return answer;
-}
-
 std::string AskYesNoAnswer(int row, int column) {
   // Any character is taken (some questions ask again on another answer); 1 and 0 are yes and no.
   const std::string answer = AskField(row, column, 1, true, false, "", false).value;
@@ -296,7 +271,7 @@ void CrcpMain() {
   lib::CommonBlock& b = lib::Common();
   Crcp c;
   c.ledger_only_allowed = b.UserLevel > "8";
-  c.returning_from_mcsh = b.ReturnKey == "MCSH" + b.NameSuffix;
+  c.returning_from_mcsh = lib::CameFrom("MCSH");
   lib::StartUpScreen(c.returning_from_mcsh ? lib::StartUpStyle::kKeepScreen
                                            : lib::StartUpStyle::kTextColour);
   b.Receipt.BankCount = 0;

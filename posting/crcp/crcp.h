@@ -20,6 +20,7 @@
 #include "customers/customer_file.h"
 #include "lib/data_file.h"
 #include "lib/spindex.h"
+#include "posting/field_helpers.h"
 #include "posting/receipt_work_files.h"
 #include "posting/work_file_session.h"
 
@@ -111,15 +112,11 @@ void ShowBalance(const Crcp& c);
 void EnterReceiptLine(Crcp& c);
 [[noreturn]] void HandOverToMcsh(Crcp& c);
 // The prompt-and-answer of one field of a posting screen (the switch editor).
-struct FieldAnswer {
-  std::string value;
-  std::string key;  // "" for Enter
-};
-FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
-                     const std::string& initial, bool exit_keys = true);
+using posting::AskField;
+using posting::FieldAnswer;
 // A one-character answer in upper case, 1 taken as "Y" and 0 as "N".
 std::string AskYesNoAnswer(int row, int column);
-bool Is(const std::string& key, const std::string& common_key);
+using posting::Is;
 
 // --- Apply screen (apply_screen.cpp)
 // Fills the lines for "Pay all" and "Pay oldest" from CRCPIV; gives the remaining cash.

@@ -21,8 +21,8 @@
 #include "lib/counted_file.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
-#include "lib/spoption.h"
 #include "platform/console.h"
+#include "posting/bank_choice.h"
 #include "posting/crcp/crcp.h"
 #include "posting/crcp/spcrcp03.h"
 #include "posting/customer_fields.h"
@@ -38,19 +38,11 @@ using posting::GlWorkRecord;
 using posting::LedgerRecord;
 using posting::OpenItemLine;
 
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 bool Reversal(const std::string& t) { return t == "C" || t == "N"; }
 
-void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using posting::PrintAt;
+using posting::Trim;
 
 std::string TermsOfCustomer(const Crcp& c) {
   const int t = c.customer.TermsNumber();
@@ -362,21 +354,8 @@ bool ChooseBankAndDivisions(Crcp& c, PostingChoice& choice) {
   choice.receivable_centre = d.centre;
 
   int bank = 1;
-  if (b.Receipt.BankCount > 1 && !c.ledger_only) {
-    std::vector<std::string> options;
-    for (int i = 1; i <= b.Receipt.BankCount; ++i) {
-      options.push_back(b.Receipt.BankList[static_cast<size_t>(i)]);
-    }
-    for (;;) {
-      int16_t top = 0, left = 0, count = static_cast<int16_t>(options.size()), pick = 1;
-      std::string mode;
-      lib::OptionWindow(top, left, "Select Bank Number", count, options, mode, pick);
-      if (pick >= 1) {
-        bank = pick;
-        break;
-      }
-    }
-  }
+  if (b.Receipt.BankCount > 1 && !c.ledger_only)
+    bank = posting::PickBank(b.Receipt, b.Receipt.BankCount);
   choice.bank_account = b.Receipt.BankList[static_cast<size_t>(bank)].substr(0, 6);
   const int bank_record = posting::LookUpAccount(c.account_index, c.account_index_count, c.accounts,
                                                  choice.bank_account);
@@ -387,16 +366,7 @@ bool ChooseBankAndDivisions(Crcp& c, PostingChoice& choice) {
   if (b.Receipt.ExchangeRate != 1.0f && Trim(b.Receipt.Currency) != Trim(b.CountryCode) &&
       b.Receipt.BankCount > 1 && R2(b.Receipt.CashAmount) != 0) {
     const bool canadian = b.CountryCode == "C";
-    std::string answer;
-    int16_t column = 0;
-    lib::AskYesNo("Is '" + Trim(bank_account.Description()) +
-                      (canadian ? "' a US bank" : "' a Canadian bank"),
-                  24, column, 1, answer, 0);
-    if (answer == "N") {
-      lib::ClearLine(24);
-      PrintAt(24, canadian ? 8 : 11,
-              std::string("Enter deposit amount ") +
-                  (canadian ? "converted in Canadian funds:" : "converted in US funds:"));
+    if (posting::AskConvertedDeposit(Trim(bank_account.Description()), canadian)) {
       const FieldAnswer a = AskField(24, canadian ? 58 : 56, 10, false, true,
                                      lib::DoubleToText(c.converted_amount, 12), false);
       c.converted_amount = R2(lib::ReadNumber(a.value));

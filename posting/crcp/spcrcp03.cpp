@@ -36,38 +36,15 @@ bool Ask(const DivisionDialog& d, int column, const std::vector<std::string>& ch
 
 }  // namespace
 
-std::vector<std::string> SlotDivisions(const posting::AccountRecord& account) {
-  std::vector<std::string> out;
-  for (int k = 1; k <= posting::AccountRecord::kSlots; ++k) {
-    const posting::AccountSlot slot = account.Slot(k);
-    const std::string d = lib::PadRight(slot.division, 2);
-    if (slot.InUse() && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
-  }
-  return out;
-}
-
-std::vector<std::string> SlotCentres(const posting::AccountRecord& account,
-                                     const std::string& division) {
-  std::vector<std::string> out;
-  for (int k = 1; k <= posting::AccountRecord::kSlots; ++k) {
-    const posting::AccountSlot slot = account.Slot(k);
-    const std::string c = lib::PadRight(slot.profit_centre, 2);
-    if (slot.InUse() && lib::PadRight(slot.division, 2) == division &&
-        std::find(out.begin(), out.end(), c) == out.end()) {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 bool CashReceiptDialog(DivisionDialog& d) {
   platform::TheConsole().Locate(d.row, d.prompt_column);
   platform::TheConsole().Print(d.prompt);
   if (d.account == nullptr) return false;
-  if (!Ask(d, d.division_column, SlotDivisions(*d.account), d.default_division, d.division)) {
+  if (!Ask(d, d.division_column, posting::SlotDivisions(*d.account), d.default_division,
+           d.division)) {
     return false;
   }
-  return Ask(d, d.centre_column, SlotCentres(*d.account, d.division), "", d.centre);
+  return Ask(d, d.centre_column, posting::SlotCentres(*d.account, d.division), "", d.centre);
 }
 
 }  // namespace crcp

@@ -21,12 +21,6 @@ struct DivisionDialog {
   std::string centre = "  ";
 };
 
-// The distinct divisions of the account's slots in use, in slot order; with a division, the
-// distinct profit centres of its slots.
-std::vector<std::string> SlotDivisions(const posting::AccountRecord& account);
-std::vector<std::string> SlotCentres(const posting::AccountRecord& account,
-                                     const std::string& division);
-
 // One choice is taken and shown without a question; several are asked (two characters, upper
 // case) until the entry is one of them; none leaves blanks (the batch writer then falls back to
 // a slot in use or skips the line). False when the user leaves.

@@ -22,7 +22,7 @@ constexpr std::string_view kAmountMask = "##########.##";
 constexpr int kAccountColumn = 3, kDescriptionColumn = 11, kDivisionColumn = 43;
 constexpr int kCentreColumn = 48, kDebitColumn = 52, kCreditColumn = 66;
 
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 bool IsPayment() { return lib::Common().Receipt.TransactionType == "P"; }
 int ScreenRow(int row) { return 9 + row; }
 // Line index (0-based) of a page's row: page p shows lines 11(p - 1) + 1 to 11(p - 1) + 12.

@@ -1,46 +1,19 @@
-// Small screen helpers of MCSH's questions: a text at a place, the switch editor on one field,
-// trimming and the key test.
+// MCSH's names for the receipt programs' screen helpers: a text at a place, the switch editor on
+// one field, trimming and the key test.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "lib/common.h"
-#include "lib/spinput.h"
-#include "platform/console.h"
+#include "posting/field_helpers.h"
 
 namespace mcsh {
 
-inline void PrintAt(int row, int column, const std::string& text) {
-  platform::TheConsole().Locate(row, column);
-  platform::TheConsole().Print(text);
-}
-
-inline std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-inline bool Is(const std::string& key, const std::string& common_key) {
-  return !key.empty() && key == common_key;
-}
-
-struct FieldAnswer {
-  std::string value;
-  std::string key;  // "" for Enter
-};
-
-inline FieldAnswer AskField(int row, int column, int length, bool upper, bool numeric,
-                            const std::string& initial, bool exit_keys, std::string switches = "") {
-  int16_t r = static_cast<int16_t>(row), col = static_cast<int16_t>(column);
-  int16_t max = static_cast<int16_t>(length), up = upper ? 1 : 0, num = numeric ? 1 : 0;
-  int16_t yn = 0, masked = 0, exits = exit_keys ? 1 : 0, width = max;
-  FieldAnswer answer;
-  answer.value = initial;
-  lib::SwitchInputField(r, col, max, up, num, yn, masked, exits, width, switches, answer.key,
-                        answer.value);
-  return answer;
-}
+using posting::AskField;
+using posting::FieldAnswer;
+using posting::Is;
+using posting::PrintAt;
+using posting::Trim;
 
 }  // namespace mcsh

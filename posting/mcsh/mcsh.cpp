@@ -90,39 +90,15 @@ bool AskDivisionLike(const std::vector<std::string>& candidates, int row, int co
 
 bool DistributionLine::Empty() const { return Trim(account).empty(); }
 
-std::vector<std::string> AccountDivisions(const posting::AccountRecord& account) {
-  std::vector<std::string> out;
-  for (int k = 1; k <= posting::AccountRecord::kSlots; ++k) {
-    const posting::AccountSlot slot = account.Slot(k);
-    const std::string d = lib::PadRight(slot.division, 2);
-    if (slot.InUse() && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
-  }
-  return out;
-}
-
-std::vector<std::string> AccountCentres(const posting::AccountRecord& account,
-                                        const std::string& division) {
-  std::vector<std::string> out;
-  for (int k = 1; k <= posting::AccountRecord::kSlots; ++k) {
-    const posting::AccountSlot slot = account.Slot(k);
-    const std::string c = lib::PadRight(slot.profit_centre, 2);
-    if (slot.InUse() && lib::PadRight(slot.division, 2) == division &&
-        std::find(out.begin(), out.end(), c) == out.end()) {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 bool EnterAccountDivision(const posting::AccountRecord& account, int row, int column,
                           std::string& division) {
-  return AskDivisionLike(AccountDivisions(account), row, column,
+  return AskDivisionLike(posting::SlotDivisions(account), row, column,
                          Trim(lib::Common().CurrentDivision), division);
 }
 
 bool EnterAccountProfitCentre(const posting::AccountRecord& account, const std::string& division,
                               int row, int column, std::string& centre) {
-  return AskDivisionLike(AccountCentres(account, division), row, column, "", centre);
+  return AskDivisionLike(posting::SlotCentres(account, division), row, column, "", centre);
 }
 
 InvoiceSearch FindInvoiceInLedger(Mcsh& m, const std::string& invoice_number, int customer_record) {

@@ -93,9 +93,6 @@ bool EnterAccountDivision(const posting::AccountRecord& account, int row, int co
                           std::string& division);
 bool EnterAccountProfitCentre(const posting::AccountRecord& account, const std::string& division,
                               int row, int column, std::string& centre);
-std::vector<std::string> AccountDivisions(const posting::AccountRecord& account);
-std::vector<std::string> AccountCentres(const posting::AccountRecord& account,
-                                        const std::string& division);
 
 // --- Distribution (distribution.cpp)
 DistributionTotals ComputeTotals(const Mcsh& m, const std::vector<DistributionLine>& lines);

@@ -23,13 +23,13 @@
 #include "lib/counted_file.h"
 #include "lib/spinput.h"
 #include "lib/spmessage.h"
-#include "lib/spoption.h"
 #include "lib/sysparam.h"
+#include "posting/bank_choice.h"
 #include "posting/customer_fields.h"
 #include "posting/ledger_file.h"
-#include "posting/posting_update.h"
 #include "posting/mcsh/field_helpers.h"
 #include "posting/mcsh/mcsh.h"
+#include "posting/posting_update.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
 
@@ -41,7 +41,7 @@ using posting::LedgerRecord;
 using posting::OpenItemLine;
 
 const std::string kCashCode = "CASH  ";
-double R2(double x) { return lib::RoundToPlaces(x, 2); }
+using posting::R2;
 bool Reversal(const std::string& t) { return t == "C" || t == "N"; }
 
 GlWorkRecord Line(const std::string& account, const std::string& description, const MiscChoice& ch,
@@ -259,19 +259,7 @@ bool ChooseBankAndDivisions(Mcsh& m, MiscChoice& choice) {
 
   int bank = 1;
   const int banks = std::clamp<int>(b.Receipt.BankCount, 0, 3);
-  if (banks > 1) {
-    std::vector<std::string> options;
-    for (int i = 1; i <= banks; ++i) options.push_back(b.Receipt.BankList[static_cast<size_t>(i)]);
-    for (;;) {
-      int16_t top = 0, left = 0, count = static_cast<int16_t>(options.size()), pick = 1;
-      std::string mode;
-      lib::OptionWindow(top, left, "Select Bank Number", count, options, mode, pick);
-      if (pick >= 1) {
-        bank = pick;
-        break;
-      }
-    }
-  }
+  if (banks > 1) bank = posting::PickBank(b.Receipt, banks);
   choice.bank_account =
       lib::PadRight(b.Receipt.BankList[static_cast<size_t>(bank)], 6).substr(0, 6);
   const int bank_record = posting::LookUpAccount(m.account_index, m.account_index_count, m.accounts,
@@ -283,16 +271,7 @@ bool ChooseBankAndDivisions(Mcsh& m, MiscChoice& choice) {
   if (b.Receipt.ExchangeRate != 1.0f && Trim(b.Receipt.Currency) != Trim(b.CountryCode) &&
       banks > 1 && R2(b.Receipt.CashAmount) != 0) {
     const bool canadian = b.CountryCode == "C";
-    std::string answer;
-    int16_t column = 0;
-    lib::AskYesNo("Is '" + Trim(bank_account.Description()) +
-                      (canadian ? "' a US bank" : "' a Canadian bank"),
-                  24, column, 1, answer, 0);
-    if (answer == "N") {
-      lib::ClearLine(24);
-      PrintAt(24, canadian ? 8 : 11,
-              canadian ? "Enter deposit amount converted in Canadian funds:"
-                       : "Enter deposit amount converted in US funds:");
+    if (posting::AskConvertedDeposit(Trim(bank_account.Description()), canadian)) {
       int16_t row = 24, col = canadian ? 58 : 56, max = 10, up = 0, num = 1, yn = 0, masked = 0,
               exits = 0, width = 10;
       std::string key, value = "0";

@@ -111,7 +111,6 @@ PostingValues SumPostingValues(const std::vector<DistributionLine>& lines,
 
 // --- keys and fields ---
 
-bool IsKey(const std::string& key, const std::string& text) { return !text.empty() && key == text; }
 bool IsLeaveKey(const std::string& key) { return IsKey(key, Common().KeyEscape); }
 bool IsPageDown(const std::string& key) { return IsKey(key, Common().KeyPageDown); }
 

@@ -49,18 +49,14 @@ namespace {
 constexpr int kMaxLines = 20;
 constexpr int kAmountLength = 13;
 
-std::string Trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  return s;
-}
+using lib::Trimmed;
 
 bool SameAccount(std::string_view a, std::string_view b) {
   return lib::PadRight(b, 6) != "      " && lib::PadRight(a, 6) == lib::PadRight(b, 6);
 }
 
 // The divisions of an account's slots in use, sorted, without duplicates.
-std::vector<std::string> SlotDivisions(const AccountRecord& account) {
+std::vector<std::string> SortedSlotDivisions(const AccountRecord& account) {
   std::vector<std::string> list;
   for (int k = 1; k <= AccountRecord::kSlots; ++k) {
     const AccountSlot slot = account.Slot(k);
@@ -71,7 +67,8 @@ std::vector<std::string> SlotDivisions(const AccountRecord& account) {
   return list;
 }
 
-std::vector<std::string> SlotCentres(const AccountRecord& account, std::string_view division) {
+std::vector<std::string> SortedSlotCentres(const AccountRecord& account,
+                                           std::string_view division) {
   std::vector<std::string> list;
   for (int k = 1; k <= AccountRecord::kSlots; ++k) {
     const AccountSlot slot = account.Slot(k);
@@ -239,8 +236,8 @@ class DistributionEditor {
         int record = 0;
         const AccountRecord account = ReadAccount(t_, w.account, record);
         std::string code;
-        const std::string key =
-            PickOne(SlotDivisions(account), row, 43, lib::PadRight(c_.CurrentDivision, 2), code);
+        const std::string key = PickOne(SortedSlotDivisions(account), row, 43,
+                                        lib::PadRight(c_.CurrentDivision, 2), code);
         if (!key.empty()) return key;
         w.division = code == "  " ? lib::PadRight(c_.CurrentDivision, 2) : code;
         Trnp::Put(row, 43, w.division);
@@ -251,7 +248,7 @@ class DistributionEditor {
         const AccountRecord account = ReadAccount(t_, w.account, record);
         std::string code;
         const std::string key =
-            PickOne(SlotCentres(account, w.division), row, 48, w.profit_centre, code);
+            PickOne(SortedSlotCentres(account, w.division), row, 48, w.profit_centre, code);
         if (!key.empty()) return key;
         w.profit_centre = code;
         return "";
@@ -465,13 +462,14 @@ bool Trnp::PickReceivableAccount() {
   const AccountRecord account = ReadAccount(*this, accounts.receivable, record);
   if (record == 0) return false;
   std::string code;
-  if (!PickOne(SlotDivisions(account), kTotalsRow, 27, lib::PadRight(c.CurrentDivision, 2), code)
+  if (!PickOne(SortedSlotDivisions(account), kTotalsRow, 27, lib::PadRight(c.CurrentDivision, 2),
+               code)
            .empty()) {
     return false;
   }
   ar_division = code == "  " ? lib::PadRight(c.CurrentDivision, 2) : code;
   Put(kTotalsRow, 27, ar_division);
-  if (!PickOne(SlotCentres(account, ar_division), kTotalsRow, 45,
+  if (!PickOne(SortedSlotCentres(account, ar_division), kTotalsRow, 45,
                lib::PadRight(c.CurrentProfitCentre, 2), code)
            .empty()) {
     return false;
@@ -693,26 +691,15 @@ void Trnp::PostWithDistribution() {
     const customers::CustomerRecord posted_to(customers.Read(customer_record));
     int new_record = 0;
     if (history_ok) {  // see (5)
-      LedgerRecord record;
-      record.SetCustomerCode(customer_code);
-      record.SetBillToCode(bill_to_code);
-      record.SetDivision(ar_division);
-      record.SetTermsNumber(terms_number);
-      record.SetCurrency(currency);
-      record.SetDate(date);
-      record.SetTransactionType(TransactionTypeOfLetter(type));
-      record.SetInvoiceNumber(RightJustifiedNumber(invoice));
-      record.SetPurchaseOrder(purchase_order);
+      LedgerRecord record = NewLedgerRecord(ar_division);
       record.SetReference(Trimmed(credit).empty() ? std::string(6, ' ')
                                                   : RightJustifiedNumber(credit));
       record.SetAmount(t0);
-      record.SetPostingNumber(0);
       record.SetSourceTag("TRNF");
       record.SetComment(comment);
       record.SetSalesrepCode(Trimmed(matched_salesrep).empty() ? posted_to.SalesrepCode()
                                                                : matched_salesrep);
       record.SetOriginalAmount(v.history_sales);
-      record.SetNextRecord(0);
       auto inserted = InsertLedgerRecord(customers, ledger, *position, record);
       if (inserted.ok()) {
         new_record = *inserted;

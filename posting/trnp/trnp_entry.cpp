@@ -113,37 +113,64 @@ ChainMatch WalkForCreditNote(Trnp& t) {
   return m;
 }
 
+// The keys every entry field answers alike: <page down> shows the ledger and the field is asked
+// again; the leave key ends the entry.
+enum class FieldKey { kOther, kAgain, kLeft };
+FieldKey EntryKey(Trnp& t, const std::string& key) {
+  if (IsPageDown(key)) {
+    t.ShowLedger();
+    return FieldKey::kAgain;
+  }
+  if (IsLeaveKey(key)) {
+    t.done = true;
+    return FieldKey::kLeft;
+  }
+  return FieldKey::kOther;
+}
+
+// What one reading of a document-number field gave.
+enum class NumberEntry { kAgain, kLeft, kNext, kEntered };
+
+// Reads the 6-character number at column of the entry line: <page down> shows the ledger and
+// asks again; "END" or the leave key ends the entry; a blank field makes number "NEXT #" where
+// next_allowed (else a beep and the question again). value is the entry right-justified.
+NumberEntry ReadDocumentNumber(Trnp& t, int column, bool next_allowed, std::string& number,
+                               std::string& trimmed, std::string& value) {
+  if (next_allowed) Hint(kNextHint);
+  FieldInput in = ReadSwitchField(kEntryRow, column, 6, true, false, 6, "");
+  trimmed = lib::TrimRight(in.value);
+  value = lib::PadLeft(trimmed, 6);
+  Trnp::Clear(kPromptRow);
+  const FieldKey key = EntryKey(t, in.exit_key);
+  if (key == FieldKey::kAgain) return NumberEntry::kAgain;
+  if (key == FieldKey::kLeft || value == "   END") {
+    t.done = true;
+    return NumberEntry::kLeft;
+  }
+  if (trimmed.find_first_not_of(' ') == std::string::npos) {
+    if (!next_allowed) {
+      Trnp::Beep();
+      return NumberEntry::kAgain;
+    }
+    number = "NEXT #";
+    Trnp::Put(kEntryRow, column, "next #", kHintColour);
+    return NumberEntry::kNext;
+  }
+  return NumberEntry::kEntered;
+}
+
 void EnterInvoiceNumber(Trnp& t) {
   const lib::CommonBlock& c = Common();
   for (;;) {
     t.used_credit = false;
     t.invoice = std::string(6, ' ');
     t.matched_salesrep.clear();
-    const bool next_allowed = t.type == 'I' && !t.ledger_only;
-    if (next_allowed) Hint(kNextHint);
-    FieldInput in = ReadSwitchField(kEntryRow, 7, 6, true, false, 6, "");
-    const std::string trimmed = lib::TrimRight(in.value);
-    const std::string value = lib::PadLeft(trimmed, 6);
-    Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (value == "   END" || IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
-    const std::string inner =
-        trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size()));
-    if (inner.empty()) {
-      if (next_allowed) {
-        t.invoice = "NEXT #";
-        Trnp::Put(kEntryRow, 7, "next #", kHintColour);
-        return;
-      }
-      Trnp::Beep();
-      continue;
-    }
+    std::string trimmed, value;
+    const NumberEntry read =
+        ReadDocumentNumber(t, 7, t.type == 'I' && !t.ledger_only, t.invoice, trimmed, value);
+    if (read == NumberEntry::kAgain) continue;
+    if (read != NumberEntry::kEntered) return;
+    const std::string inner = trimmed.substr(trimmed.find_first_not_of(' '));
     if (value != "CREDIT" &&
         (inner.find(' ') != std::string::npos || lib::ReadNumber(inner) > 999999)) {
       Trnp::Beep();
@@ -201,29 +228,11 @@ void EnterCreditNoteNumber(Trnp& t) {
   t.credit = std::string(6, ' ');
   if (!(t.type == 'C' || (t.type == 'D' && t.IsCreditItem()))) return;
   for (;;) {
-    const bool next_allowed = t.type == 'C' && !t.ledger_only;
-    if (next_allowed) Hint(kNextHint);
-    FieldInput in = ReadSwitchField(kEntryRow, 14, 6, true, false, 6, "");
-    const std::string trimmed = lib::TrimRight(in.value);
-    const std::string value = lib::PadLeft(trimmed, 6);
-    Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (value == "   END" || IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
-    if (trimmed.find_first_not_of(' ') == std::string::npos) {
-      if (next_allowed) {
-        t.credit = "NEXT #";
-        Trnp::Put(kEntryRow, 14, "next #", kHintColour);
-        return;
-      }
-      Trnp::Beep();
-      continue;
-    }
+    std::string trimmed, value;
+    const NumberEntry read =
+        ReadDocumentNumber(t, 14, t.type == 'C' && !t.ledger_only, t.credit, trimmed, value);
+    if (read == NumberEntry::kAgain) continue;
+    if (read != NumberEntry::kEntered) return;
     t.credit = value;
     Trnp::Put(kEntryRow, 14, value);
     const ChainMatch m = WalkForCreditNote(t);
@@ -260,14 +269,9 @@ void EnterPostingDate(Trnp& t) {
     std::string exit_key;
     lib::InputDate(row, column, exits, mode, exit_key, date);
     Trnp::Clear(kPromptRow);
-    if (IsPageDown(exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     if (!t.closed_before.empty() && t.closed_before >= date) {
       Trnp::Message("Periods prior to " + lib::DottedDate(t.closed_before) + " are closed.");
       continue;
@@ -287,14 +291,9 @@ void EnterComment(Trnp& t) {
   if (t.ledger_only) return;
   for (;;) {
     FieldInput in = ReadSwitchField(kEntryRow, 38, 30, false, false, 30, "");
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, in.exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     t.comment = lib::PadRight(in.value, 30);
     return;
   }
@@ -304,14 +303,9 @@ void EnterAmount(Trnp& t) {
   for (;;) {
     FieldInput in = ReadNumberField(kEntryRow, 69, 10, 10, "");
     Trnp::Clear(kPromptRow);
-    if (IsPageDown(in.exit_key)) {
-      t.ShowLedger();
-      continue;
-    }
-    if (IsLeaveKey(in.exit_key)) {
-      t.done = true;
-      return;
-    }
+    const FieldKey key = EntryKey(t, in.exit_key);
+    if (key == FieldKey::kAgain) continue;
+    if (key == FieldKey::kLeft) return;
     const double value = lib::RoundToPlaces(lib::ReadNumber(in.value), 2);
     if (!(value > 0)) {
       Trnp::Beep();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "customers/code_tables.h"
+#include "lib/common.h"
 #include "lib/data_file.h"
 #include "lib/spindex.h"
 #include "lib/sysparam.h"
@@ -116,6 +117,9 @@ class Trnp {
   void ShowLedger();
   void ClearLedgerArea();
   void PostLedgerOnly();
+  // The ledger entry of the transaction in division, before its amounts, reference, source,
+  // comment and salesrep: posting number 0 and no next record.
+  LedgerRecord NewLedgerRecord(std::string_view division) const;
   std::string PickLedgerProfitCentre();
   // NextDocumentNumber: false (message shown) when no pattern matches.
   bool NextDocumentNumber(std::string_view division, std::string_view centre);
@@ -158,7 +162,7 @@ FieldInput ReadNumberField(int row, int column, int length, int width, const std
 // on. full: the full posting's texts, which name the customer.
 std::string LedgerRefusal(const Trnp& t, const LedgerPosition& p, bool full);
 
-bool IsKey(const std::string& key, const std::string& text);
+using lib::IsKey;
 bool IsLeaveKey(const std::string& key);
 bool IsPageDown(const std::string& key);
 

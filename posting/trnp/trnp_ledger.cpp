@@ -282,6 +282,22 @@ std::string LedgerRefusal(const Trnp& t, const LedgerPosition& p, bool full) {
   return PositionRefusal(t, p, full);
 }
 
+LedgerRecord Trnp::NewLedgerRecord(std::string_view division) const {
+  LedgerRecord record;
+  record.SetCustomerCode(customer_code);
+  record.SetBillToCode(bill_to_code);
+  record.SetDivision(division);
+  record.SetTermsNumber(terms_number);
+  record.SetCurrency(currency);
+  record.SetDate(date);
+  record.SetTransactionType(TransactionTypeOfLetter(type));
+  record.SetInvoiceNumber(RightJustifiedNumber(invoice));
+  record.SetPurchaseOrder(purchase_order);
+  record.SetPostingNumber(0);
+  record.SetNextRecord(0);
+  return record;
+}
+
 void Trnp::PostLedgerOnly() {
   lib::CommonBlock& c = Common();
   double value = 0;
@@ -353,27 +369,16 @@ void Trnp::PostLedgerOnly() {
     if (!position.ok()) {
       refusal = "The ledger of this customer is damaged (" + position.error().detail + ").";
     } else if (refusal = PositionRefusal(*this, *position, false); refusal.empty()) {
-      LedgerRecord record;
-      record.SetCustomerCode(customer_code);
-      record.SetBillToCode(bill_to_code);
-      record.SetDivision(division);
-      record.SetTermsNumber(terms_number);
-      record.SetCurrency(currency);
-      record.SetDate(date);
-      record.SetTransactionType(TransactionTypeOfLetter(type));
-      record.SetInvoiceNumber(RightJustifiedNumber(invoice));
-      record.SetPurchaseOrder(purchase_order);
+      LedgerRecord record = NewLedgerRecord(division);
       record.SetReference(lib::PadRight(credit, 6) == "      " ? std::string(6, ' ')
                                                                : RightJustifiedNumber(credit));
       record.SetAmount(posted);
-      record.SetPostingNumber(0);
       record.SetSourceTag("TRNS");
       record.SetComment(std::string(30, ' '));
       record.SetSalesrepCode(lib::PadRight(matched_salesrep, 3) != "   "
                                  ? matched_salesrep
                                  : posted_to.SalesrepCode());
       record.SetOriginalAmount(posted);
-      record.SetNextRecord(0);
       PostingUpdate update;  // see (4)
       update.Attach(customers);
       update.Attach(ledger);

@@ -14,6 +14,12 @@ inline constexpr int kTableTopRow = 4;
 inline constexpr int kTableHeadingRow = 5;
 inline constexpr int kTableFirstFieldRow = 7;
 
+// Element i of a painter's list; a list shorter than the caller's count reads as empty or 0.
+template <typename T>
+T At(const std::vector<T>& list, int i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : T{};
+}
+
 // runs: the edge runs between column 1 and column 79 (they add up to 77 minus the joints).
 void DrawFieldTableFrame(const std::vector<int>& runs, int field_rows);
 

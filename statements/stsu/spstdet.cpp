@@ -7,15 +7,6 @@
 #include "statements/stsu/stsu_screen.h"
 
 namespace stsu {
-namespace {
-
-template <typename T>
-T At(const std::vector<T>& list, int i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : T{};
-}
-
-}  // namespace
-
 void FormDetailFieldTable(const std::string& title, int16_t count,
                           const std::vector<std::string>& captions,
                           const std::vector<int16_t>& columns, const std::vector<int16_t>& lengths,

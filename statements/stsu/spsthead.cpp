@@ -7,15 +7,6 @@
 #include "statements/stsu/stsu_screen.h"
 
 namespace stsu {
-namespace {
-
-template <typename T>
-T At(const std::vector<T>& list, int i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : T{};
-}
-
-}  // namespace
-
 std::string FormTypeName(int16_t form_type) {
   switch (form_type) {
     case 1:

@@ -12,13 +12,7 @@
 namespace stsu {
 namespace {
 
-std::string Trimmed(std::string text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  text.erase(0, first);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using lib::Trimmed;
 
 // A whole number of digits only; the empty entry is 0.
 bool TakeWholeNumber(const std::string& typed, int16_t& value) {
