@@ -281,6 +281,8 @@ class TerminalKeyboard final : public Keyboard {
       char bytes[256];
       const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
       if (count > 0) {
+        // A resize that came with the bytes is taken in first: they were typed at its size.
+        if (g_resized || g_continued) TheConsole().Flush();
         if (!g.too_small) {
           decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
                         KeyDecoder::Clock::now());
