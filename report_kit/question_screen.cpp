@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "customers/customer_file.h"
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
@@ -114,6 +115,53 @@ std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                                 : "Print report for all currency codes.");
     return key;
   }
+}
+
+BillToAnswer AskBillTo(CustomerFiles &files, std::string_view program_code,
+                       const lib::CodeField &field, const lib::CodeChoice &offer,
+                       const BillToQuestion &question) {
+  const bool first = question.first;
+  lib::CodeChoice offered = offer;
+  for (;;) {
+    if (question.ask) question.ask();
+    if (!question.hint.empty()) Hint(question.hint);
+    if (question.framed) lib::ShowLineAt(lib::kConfirmLine, 25, "[" + std::string(30, ' ') + "]");
+    BillToAnswer answer;
+    answer.choice = offered;
+    lib::PickRecord(field, answer.choice);
+    if (question.framed) lib::ShowLineAt(lib::kConfirmLine, 25, std::string(32, ' '));
+    if (question.after) question.after();
+    answer.key = answer.choice.exit_key;
+    if (question.leave(answer.key)) return answer;
+    const std::string code = customers::PadCustomerCode(answer.choice.code);
+    answer.typed = !lib::TrimRight(code).empty();
+    if (!answer.typed) {
+      const std::string floor = !first && question.stop_end_from_start ? question.start : "";
+      answer.code = files.EndBillTo(program_code, first, floor);
+      if (answer.code.empty() && !question.none.empty()) {
+        question.refuse(question.none);
+        continue;
+      }
+      return answer;
+    }
+    if (!files.IsBillTo(answer.choice.record_number) || (!first && code < question.start)) {
+      question.refuse("This is not a bill to customer.");
+      if (question.offer_refused) offered.code = lib::TrimRight(code);
+      continue;
+    }
+    answer.code = code;
+    return answer;
+  }
+}
+
+std::string BillToHint(bool first) {
+  return std::string("Clear any entry, press <enter> for ") +
+         (first ? "first bill to." : "last bill to.");
+}
+
+std::string BillToText(bool first, std::string_view code) {
+  return (first ? "Start with bill to '" : "Stop with bill to '") +
+         lib::TrimRight(std::string(code)) + "'.";
 }
 
 void DrawQuestionScreen(const std::string &title, int16_t width,

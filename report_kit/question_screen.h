@@ -68,6 +68,38 @@ Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const P
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                         const std::function<void()> &ask);
 
+// A bill-to range question, the start (first) or the stop: ask() shows it, then the hint and,
+// framed, the look-up's frame on the confirm line; the look-up runs on field from offer,
+// after() once it ends (the frame blanked). A cleared entry is the first (start) or last
+// (stop) bill-to on file; a typed one must be a bill-to and the stop not before start, else
+// refuse() and the question again.
+struct BillToQuestion {
+  bool first = true;
+  std::string start{};               // the stop question: the start's code
+  bool stop_end_from_start = false;  // the stop's last bill-to looked for from start on only
+  std::string none{};                // a cleared entry with no bill-to at its end: refused with
+                                     // this; "" takes it (code "")
+  bool offer_refused = false;        // a refused code is offered again
+  std::string hint{};
+  bool framed = false;
+  std::function<void()> ask{}, after{};
+  std::function<bool(const std::string &)> leave = IsLeave;
+  std::function<void(const std::string &)> refuse = Refuse;
+};
+struct BillToAnswer {
+  std::string key;         // the key that ended the look-up (the leave key included)
+  std::string code;        // padded; "" when left, or none at the end asked for
+  bool typed = false;
+  lib::CodeChoice choice;  // the look-up as it ended
+};
+BillToAnswer AskBillTo(CustomerFiles &files, std::string_view program_code,
+                       const lib::CodeField &field, const lib::CodeChoice &offer,
+                       const BillToQuestion &question);
+// "Clear any entry, press <enter> for first bill to." (last for the stop).
+std::string BillToHint(bool first);
+// "Start with bill to 'code'." or "Stop with bill to 'code'.", the code trimmed.
+std::string BillToText(bool first, std::string_view code);
+
 // The question screen drawn; an empty customer file says so and leaves for the
 // menu.
 void DrawQuestionScreen(const std::string &title, int16_t width,

@@ -195,43 +195,33 @@ lib::CodeField CustomerField(Run& run) {
 std::string AskBillTo(Screen& s, bool first) {
   Selection& sel = s.run.selection;
   const int q = first ? 6 : 7;
-  for (;;) {
-    ShowLabel(s, q);
-    Hint(std::string("Clear any entry, press <enter> for ") +
-         (first ? "first bill to." : "last bill to."));
-    lib::ShowLineAt(kLookUpRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeField field = CustomerField(s.run);
-    field.field_row = RowOf(q);
-    field.field_column = AnswerColumn(s, q);
-    lib::CodeChoice choice;
-    // The stop question's look-up starts at the first bill-to's place, its field empty.
-    if (!first) {
-      choice.main_position = s.first_main_position;
-      choice.list_position = s.first_list_position;
-    }
-    lib::PickRecord(field, choice);
-    lib::ShowLineAt(kLookUpRow, 25, std::string(32, ' '));
-    lib::ClearLine(lib::kPromptLine);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-      s.first_main_position = std::max(0.0f, choice.main_position - 1);
-      s.first_list_position = std::max(0.0f, choice.list_position - 1);
-    } else {
-      sel.last_bill_to = code;
-    }
-    ShowInFrame(RowOf(q), (first ? "Start with bill to '" : "Stop with bill to '") +
-                              lib::TrimRight(code) + "'.");
-    return choice.exit_key;
+  lib::CodeField field = CustomerField(s.run);
+  field.field_row = RowOf(q);
+  field.field_column = AnswerColumn(s, q);
+  lib::CodeChoice offer;
+  // The stop question's look-up starts at the first bill-to's place, its field empty.
+  if (!first) {
+    offer.main_position = s.first_main_position;
+    offer.list_position = s.first_list_position;
   }
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .hint = report_kit::BillToHint(first),
+       .framed = true,
+       .ask = [&] { ShowLabel(s, q); },
+       .after = [] { lib::ClearLine(lib::kPromptLine); }});
+  if (IsLeave(a.key)) return a.key;
+  if (first) {
+    sel.first_bill_to = a.code;
+    s.first_main_position = std::max(0.0f, a.choice.main_position - 1);
+    s.first_list_position = std::max(0.0f, a.choice.list_position - 1);
+  } else {
+    sel.last_bill_to = a.code;
+  }
+  ShowInFrame(RowOf(q), report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskLetter(Screen& s, int q, const std::string& hint, const std::string& allowed,

@@ -114,39 +114,22 @@ std::string AskBillTo(Screen& s, int q) {
   CommissionSelection& sel = s.run.selection;
   const bool first = q == 1;
   // Question 2 offers the first bill-to's code when question 1 was typed.
-  std::string code_in =
-      first ? "" : (sel.first_bill_to_typed ? lib::TrimRight(sel.first_bill_to) : "");
-  for (;;) {
-    ShowLabel(q);
-    Hint(std::string(kClearFor) + (first ? "first bill to." : "last bill to."));
-    lib::ShowLineAt(kPickRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeChoice choice;
-    choice.code = code_in;
-    lib::PickRecord(CustomerField(s.run), choice);
-    lib::ClearLine(kPickRow);
-    if (IsLeave(s.run, choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-      if (first) sel.first_bill_to_typed = false;
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Beep();
-      lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
-                             lib::Common().ColourMessage);
-      code_in = lib::TrimRight(code);
-      continue;
-    } else if (first) {
-      sel.first_bill_to_typed = true;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Echo(q, (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
-  }
+  lib::CodeChoice offer;
+  if (!first && sel.first_bill_to_typed) offer.code = lib::TrimRight(sel.first_bill_to);
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, CustomerField(s.run), offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .offer_refused = true,
+       .hint = report_kit::BillToHint(first),
+       .framed = true,
+       .ask = [&] { ShowLabel(q); },
+       .after = [] { lib::ClearLine(kPickRow); }});
+  if (IsLeave(s.run, a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  if (first) sel.first_bill_to_typed = a.typed;
+  Echo(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskFirstBillTo(Screen& s) { return AskBillTo(s, 1); }

@@ -140,44 +140,29 @@ std::string AskReportDate(Screen& s) {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 3;
-  for (;;) {
-    ShowAsked(s, q);
-    Hint(std::string("Clear any entry, press <enter> ") +
-         (first ? "for the first bill to code." : "for the last bill to code."));
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = RowOf(q);
-    field.field_column = AnswerColumn(s, q);
-    field.name_row = 0;
-    field.data_file = nullptr;
-    lib::CodeChoice choice;
-    if (!first && !lib::TrimRight(sel.first_bill_to).empty() && sel.first_typed) {
-      choice.code = lib::TrimRight(sel.first_bill_to);
-    }
-    lib::PickRecord(field, choice);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    const bool typed = !lib::TrimRight(code).empty();
-    if (!typed) {
-      code = s.run.EndBillTo(kProgramCode, first, first ? std::string() : sel.first_bill_to);
-      if (code.empty()) {
-        Refuse("There is no bill to customer on file.");
-        continue;
-      }
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-      sel.first_typed = typed;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
+  lib::CodeField field = s.run.CodeField(kProgramCode);
+  field.field_row = RowOf(q);
+  field.field_column = AnswerColumn(s, q);
+  field.name_row = 0;
+  field.data_file = nullptr;
+  lib::CodeChoice offer;
+  if (!first && !lib::TrimRight(sel.first_bill_to).empty() && sel.first_typed) {
+    offer.code = lib::TrimRight(sel.first_bill_to);
   }
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .stop_end_from_start = true,
+       .none = "There is no bill to customer on file.",
+       .hint = std::string("Clear any entry, press <enter> ") +
+               (first ? "for the first bill to code." : "for the last bill to code."),
+       .ask = [&] { ShowAsked(s, q); }});
+  if (IsLeave(a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  if (first) sel.first_typed = a.typed;
+  Confirm(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskTerritory(Screen& s) {

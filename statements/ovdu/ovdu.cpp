@@ -172,40 +172,31 @@ std::string AskReportDate(Screen& s) {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 5;
-  for (;;) {
-    ShowAsked(s, q);
-    Hint(std::string("Clear any entry, press <enter> for ") +
-         (first ? "the first bill to." : "the last bill to."));
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = kPickRow;
-    field.field_column = 25;
-    field.name_row = kPickRow;
-    field.name_column = 33;
-    field.window.prompt = first ? "Enter bill to" : "Enter customer code";
-    lib::ShowLineAt(kPickRow, 1, "");
-    lib::CodeChoice choice;
-    // Question 6 offers the first bill-to's code each time.
-    choice.code = lib::TrimRight(sel.first_bill_to);
-    lib::PickRecord(field, choice);
-    lib::ClearLine(kPickRow);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
-  }
+  lib::CodeField field = s.run.CodeField(kProgramCode);
+  field.field_row = kPickRow;
+  field.field_column = 25;
+  field.name_row = kPickRow;
+  field.name_column = 33;
+  field.window.prompt = first ? "Enter bill to" : "Enter customer code";
+  lib::CodeChoice offer;
+  // Question 6 offers the first bill-to's code each time.
+  offer.code = lib::TrimRight(sel.first_bill_to);
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .hint = std::string("Clear any entry, press <enter> for ") +
+               (first ? "the first bill to." : "the last bill to."),
+       .ask =
+           [&] {
+             ShowAsked(s, q);
+             lib::ShowLineAt(kPickRow, 1, "");
+           },
+       .after = [] { lib::ClearLine(kPickRow); }});
+  if (IsLeave(a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  Confirm(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskTerritory(Screen& s) {
