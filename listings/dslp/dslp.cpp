@@ -341,46 +341,6 @@ void OpenFiles(Run& run) {
 
 }  // namespace
 
-SortRunFile::~SortRunFile() {
-  // Runs while a hand-over unwinds: no retry point here.
-  file_.Close();
-  if (!host_path_.empty()) (void)platform::DeleteFile(host_path_);
-}
-
-void SortRunFile::Create() {
-  const int seconds = static_cast<int>(platform::TimeOfDaySeconds());
-  for (int tries = 0; tries < 86400; ++tries) {
-    const std::string t = platform::TimeOfDayText(static_cast<double>((seconds + tries) % 86400));
-    const std::string name = "MS" + t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2);
-    const std::string path = lib::DataFileHostPath(name);
-    std::error_code ignored;
-    // Two runs of one second, or another station's run: the next second's name.
-    if (std::filesystem::exists(path, ignored)) continue;
-    file_.Open(name, kKeyLength);
-    name_ = name;
-    host_path_ = path;
-    return;
-  }
-  platform::Recover([]() -> platform::Status {
-    return platform::MakeError(platform::DosCode::kFileAlreadyExists, "no free sort run name");
-  });
-}
-
-void SortRunFile::Remove() {
-  file_.Close();
-  if (host_path_.empty()) return;
-  const std::string path = host_path_;
-  host_path_.clear();
-  platform::Recover([&]() -> platform::Status {
-    const platform::Status removed = platform::DeleteFile(path);
-    if (removed.ok() || removed.error().code == platform::DosCode::kFileNotFound ||
-        removed.error().IsLockConflict()) {
-      return {};
-    }
-    return removed;
-  });
-}
-
 void DslpMain() {
   lib::CommonBlock& b = lib::Common();
   report_kit::StartReportRun();

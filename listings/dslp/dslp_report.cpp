@@ -233,7 +233,7 @@ void PrintDepositTotals(Slip& r) {
 void SpillSortRun(Run& run, std::vector<std::string>& keys) {
   lib::HeapSortStrings(1, 18, static_cast<int16_t>(keys.size()), keys);
   auto file = std::make_unique<SortRunFile>();
-  file->Create();
+  file->Create(kKeyLength);
   for (size_t j = 0; j < keys.size(); ++j) {
     file->File().Write(static_cast<int64_t>(j) + 1, lib::RecordView(keys[j]));
   }

@@ -538,51 +538,6 @@ bool PatternMatches(std::string_view pattern, std::string_view value) {
   return filled == own;
 }
 
-// --- the sort work file ---
-
-SortWorkFile::~SortWorkFile() {
-  // Runs while a hand-over unwinds: no retry point here, a failure leaves the file behind.
-  file_.Close();
-  if (!host_path_.empty()) (void)platform::DeleteFile(host_path_);
-}
-
-void SortWorkFile::Create(int record_length) {
-  Remove();
-  std::string stamp = platform::TimeOfDay();  // "hh:mm:ss"
-  int seconds = static_cast<int>(platform::TimeOfDaySeconds());
-  for (int tries = 0; tries < 86400; ++tries) {
-    stamp = platform::TimeOfDayText(static_cast<double>((seconds + tries) % 86400));
-    const std::string name = "MS" + stamp.substr(0, 2) + stamp.substr(3, 2) + stamp.substr(6, 2);
-    const std::string path = lib::DataFileHostPath(name);
-    std::error_code ignored;
-    // Another station's run file of the same second: take the next second.
-    if (std::filesystem::exists(path, ignored)) continue;
-    file_.Open(name, record_length);
-    name_ = name;
-    host_path_ = path;
-    return;
-  }
-  platform::Recover([]() -> platform::Status {
-    return platform::MakeError(platform::DosCode::kFileAlreadyExists, "no free sort file name");
-  });
-}
-
-void SortWorkFile::Remove() {
-  file_.Close();
-  if (host_path_.empty()) return;
-  const std::string path = host_path_;
-  host_path_.clear();
-  name_.clear();
-  platform::Recover([&]() -> platform::Status {
-    const platform::Status removed = platform::DeleteFile(path);
-    if (removed.ok() || removed.error().code == platform::DosCode::kFileNotFound ||
-        removed.error().IsLockConflict()) {
-      return {};
-    }
-    return removed;
-  });
-}
-
 void ScomMain() {
   lib::CommonBlock& b = lib::Common();
   Run run;
