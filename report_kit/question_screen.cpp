@@ -117,6 +117,24 @@ std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
   }
 }
 
+std::string AskCodeOrAll(int16_t row, int16_t column, std::string &answer, std::string_view all,
+                         std::string_view what, std::string_view plural,
+                         const std::function<void()> &ask) {
+  ask();
+  std::string value = answer == all ? "" : lib::TrimRight(answer);
+  const std::string key = Field(row, column, 3, true, false, value);
+  if (IsLeave(key)) return key;
+  const std::string code = lib::PadRight(value, 3);
+  if (lib::TrimRight(code).empty() || code == all) {
+    answer = std::string(all);
+    Confirm(row, "Print report for all " + std::string(plural) + ".");
+  } else {
+    answer = code;
+    Confirm(row, "Print report for " + std::string(what) + " '" + code + "'.");
+  }
+  return key;
+}
+
 BillToAnswer AskBillTo(CustomerFiles &files, std::string_view program_code,
                        const lib::CodeField &field, const lib::CodeChoice &offer,
                        const BillToQuestion &question) {

@@ -68,6 +68,13 @@ Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const P
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                         const std::function<void()> &ask);
 
+// A three-character code question (a territory, a salesrep pattern) at row, column: ask() shows
+// it and its hint; a blank answer, or all itself ("???" of wild cards), is all. Confirmed as
+// "Print report for all <plural>." or "Print report for <what> 'code'.".
+std::string AskCodeOrAll(int16_t row, int16_t column, std::string &answer, std::string_view all,
+                         std::string_view what, std::string_view plural,
+                         const std::function<void()> &ask);
+
 // A bill-to range question, the start (first) or the stop: ask() shows it, then the hint and,
 // framed, the look-up's frame on the confirm line; the look-up runs on field from offer,
 // after() once it ends (the frame blanked). A cleared entry is the first (start) or last

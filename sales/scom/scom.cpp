@@ -220,21 +220,12 @@ std::vector<std::string> ProfitCentreTable(const std::string& division) {
 }
 
 std::string AskPattern(Screen& s, int q, std::string& answer, const std::string& what) {
-  ShowLabel(q);
-  Hint(std::string("Clear any entry, use '?\?\?' as ") + "wild cards.");
-  std::string value = answer == kAllPattern ? "" : lib::TrimRight(answer);
-  const std::string key = Field(RowOf(q), AnswerColumn(s, q), 3, true, value);
-  if (IsLeave(s.run, key)) return key;
-  const std::string pattern = lib::PadRight(value, 3);
-  if (lib::TrimRight(pattern).empty() || pattern == kAllPattern) {
-    answer = std::string(kAllPattern);
-    Echo(q, what == "territory" ? "Print report for all territories."
-                                : "Print report for all salesreps.");
-  } else {
-    answer = pattern;
-    Echo(q, "Print report for " + what + " '" + pattern + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(q), AnswerColumn(s, q), answer, kAllPattern, what,
+                                  what == "territory" ? "territories" : "salesreps", [&] {
+                                    ShowLabel(q);
+                                    Hint(std::string("Clear any entry, use '?\?\?' as ") +
+                                         "wild cards.");
+                                  });
 }
 
 std::string AskDate(Screen& s, bool start) {

@@ -166,20 +166,12 @@ std::string AskBillTo(Screen& s, int q) {
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(s, 5);
-  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(5), AnswerColumn(s, 5), 3, true, false, value);
-  if (IsLeave(key)) return key;
-  if (lib::TrimRight(value).empty()) {
-    sel.territory = std::string(kAll);
-    Confirm(5, "Print report for all territories.");
-  } else {
-    sel.territory = lib::PadRight(value, 3);
-    Confirm(5, "Print report for territory '" + sel.territory + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(5), AnswerColumn(s, 5), s.run.selection.territory, kAll,
+                                  "territory", "territories", [&] {
+                                    ShowAsked(s, 5);
+                                    Hint(std::string("Clear any entry, press <enter> ") +
+                                         "for all territories.");
+                                  });
 }
 
 // A table of one entry is taken without asking and passes the previous key on.

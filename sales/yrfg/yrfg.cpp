@@ -138,20 +138,12 @@ std::string AskCustomer(Screen& s, int q) {
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(3);
-  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(3), AnswerColumn(s, 3), 3, value);
-  if (IsLeave(key)) return key;
-  if (lib::TrimRight(value).empty()) {
-    sel.territory = std::string(kAll);
-    Echo(3, "Print report for all territories.");
-  } else {
-    sel.territory = lib::PadRight(value, 3);
-    Echo(3, "Print report for territory '" + sel.territory + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(3), AnswerColumn(s, 3), s.run.selection.territory, kAll,
+                                  "territory", "territories", [&] {
+                                    ShowAsked(3);
+                                    Hint(std::string("Clear any entry, press <enter> ") +
+                                         "for all territories.");
+                                  });
 }
 
 // A pick-list question; a table of one row is taken without asking.

@@ -200,21 +200,11 @@ std::string AskBillTo(Screen& s, int q) {
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(s, 7);
-  Hint("Clear any entry, use '?' as wild card.");
-  std::string value = sel.territory == kAllTerritories ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 3, true, false, value);
-  if (IsLeave(key)) return key;
-  const std::string pattern = lib::PadRight(value, 3);
-  if (lib::TrimRight(pattern).empty() || pattern == kAllTerritories) {
-    sel.territory = std::string(kAllTerritories);
-    Confirm(7, "Print report for all territories.");
-  } else {
-    sel.territory = pattern;
-    Confirm(7, "Print report for territory '" + pattern + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(7), AnswerColumn(s, 7), s.run.selection.territory,
+                                  kAllTerritories, "territory", "territories", [&] {
+                                    ShowAsked(s, 7);
+                                    Hint("Clear any entry, use '?' as wild card.");
+                                  });
 }
 
 std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
