@@ -95,6 +95,14 @@ Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const P
   return p;
 }
 
+void TakePicked(const Picked &picked, int16_t row, int16_t key_width, std::string &answer,
+                std::string_view what) {
+  const std::string w(what);
+  answer = picked.code.empty() ? std::string(kAll) : lib::PadRight(picked.code, key_width);
+  Confirm(row, picked.code.empty() ? "Print report for all " + w + "s."
+                                   : "Print report for " + w + " '" + picked.name + "'.");
+}
+
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                         const std::function<void()> &ask) {
   for (;;) {

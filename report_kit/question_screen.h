@@ -63,6 +63,11 @@ Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const P
                      const std::string &last_key, const std::function<void()> &ask,
                      bool take_empty = false);
 
+// A pick taken: answer the code padded to key_width, or kAll for none; confirmed on row as
+// "Print report for all <what>s." or "Print report for <what> 'name'.".
+void TakePicked(const Picked &picked, int16_t row, int16_t key_width, std::string &answer,
+                std::string_view what);
+
 // The currency question at row, column: "U", "C" or nothing for all (currency
 // kAll); another answer beeps and asks again. ask() shows the question.
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,

@@ -191,10 +191,8 @@ std::string AskCustomerType(Screen& s, const std::string& last_key) {
       PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : lib::TrimRight(sel.type),
                     std::string("Clear any entry, press <enter> ") + "for all types.", last_key);
   if (IsLeave(p.key)) return p.key;
-  sel.type = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  report_kit::TakePicked(p, RowOf(6), 2, sel.type, "type");
   sel.type_name = p.name;
-  Confirm(6, p.code.empty() ? "Print report for all types."
-                            : "Print report for type '" + p.name + "'.");
   return p.key;
 }
 

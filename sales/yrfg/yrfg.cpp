@@ -161,13 +161,7 @@ std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, 
       });
   if (p.asked) Unframe(frame_column, blank_width);
   if (IsLeave(p.key)) return p.key;
-  if (p.code.empty()) {
-    answer = std::string(kAll);
-    Echo(q, "Print report for all " + what + "s.");
-  } else {
-    answer = lib::PadRight(p.code, key_width);
-    Echo(q, "Print report for " + what + " '" + p.name + "'.");
-  }
+  report_kit::TakePicked(p, RowOf(q), key_width, answer, what);
   return p.key;
 }
 

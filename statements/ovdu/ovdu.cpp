@@ -213,10 +213,8 @@ std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::
       s, q, table, 2, answer == kAll ? "" : lib::TrimRight(answer),
       std::string("Clear any entry, press <enter> ") + "for all " + what + "s.", last_key);
   if (IsLeave(p.key)) return p.key;
-  answer = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  report_kit::TakePicked(p, RowOf(q), 2, answer, what);
   name = p.name;
-  Confirm(q, p.code.empty() ? "Print report for all " + what + "s."
-                            : "Print report for " + what + " '" + p.name + "'.");
   return p.key;
 }
 
@@ -236,10 +234,8 @@ std::string AskSalesrep(Screen& s, const std::string& last_key) {
       s, 10, s.salesreps, 3, sel.salesrep == kAll ? "" : sel.salesrep,
       std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
   if (IsLeave(p.key)) return p.key;
-  sel.salesrep = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 3);
+  report_kit::TakePicked(p, RowOf(10), 3, sel.salesrep, "salesrep");
   sel.salesrep_name = p.name;
-  Confirm(10, p.code.empty() ? "Print report for all salesreps."
-                             : "Print report for salesrep '" + p.name + "'.");
   return p.key;
 }
 
