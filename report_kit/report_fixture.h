@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,8 @@
 
 #include "customers/code_tables_fixture.h"
 #include "customers/customer_fixture.h"
+#include "lib/sysparam.h"
+#include "lib/sysparam_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "tests/support/report_harness.h"
@@ -126,6 +129,52 @@ class ReportCompanyTest : public testing_support::ReportHarness {
     WriteFile("ARTYPE", StandardTypes());
     WriteFile("ARSALREP", StandardSalesreps());
   }
+};
+
+// The report company of the sales reports (WriteSalesCompany) on calendar years from 1992.
+class SalesCompanyTest : public ReportCompanyTest {
+ protected:
+  void SetUp() override {
+    ReportCompanyTest::SetUp();
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    StandardData();
+  }
+  void StandardData() {
+    WriteSalesCompany(
+        [this](const std::string &name, const std::string &bytes) { WriteFile(name, bytes); });
+  }
+};
+
+// A report harness whose keys come in two queues (TwoQueueKeyboard: the questions' and
+// dialogs' reads, and apart from them the Esc polls between records), over calendar years from
+// 1992 with division 01 (profit centre 01), run from MENU with printer 1 chosen.
+class TwoQueueReportTest : public testing_support::ReportHarness {
+ protected:
+  void SetUpCompany(const std::string &accounting_date) {
+    auto keyboard = std::make_unique<testing_support::TwoQueueKeyboard>();
+    keyboard_ = keyboard.get();
+    platform::InstallKeyboard(std::move(keyboard));
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
+                              .CalendarYears(92, 1)
+                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
+                              .Bytes());
+    block_ = lib::Common();
+    block_.DataDrive = "K";
+    lib::Common().DataDrive = "K";
+    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
+    lib::CloseAllFiles();
+    block_.CompanyName = "Kestovan Test Company";
+    block_.AccountingDate = accounting_date;
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+  }
+  int RunReads(const std::string &code, const std::function<void()> &main,
+               testing_support::KeyList keys) {
+    keyboard_->reads.Add(std::move(keys));
+    return RunReport(code, main);
+  }
+
+  testing_support::TwoQueueKeyboard *keyboard_ = nullptr;
 };
 
 }  // namespace report_kit::fixtures

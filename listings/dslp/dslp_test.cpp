@@ -26,6 +26,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace dslp {
@@ -37,8 +38,6 @@ namespace pf = posting::fixtures;
 const std::string kEnter = "\r";
 using testing_support::KeyList;
 using testing_support::operator+;
-
-using testing_support::TwoQueueKeyboard;
 
 posting::GlEntryRecord Cash(std::string_view account_key, std::string_view date,
                             std::string_view customer, std::string_view cheque, double amount,
@@ -67,26 +66,11 @@ std::string EntryFile(const std::vector<posting::GlEntryRecord>& entries) {
   return pf::CountedFile(posting::kGlEntryRecordLength, bytes);
 }
 
-class DslpTest : public testing_support::ReportHarness {
+class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
  protected:
   void SetUp() override {
     ReportHarness::SetUp();
-    auto keyboard = std::make_unique<TwoQueueKeyboard>();
-    keyboard_ = keyboard.get();
-    platform::InstallKeyboard(std::move(keyboard));
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
-                              .CalendarYears(92, 1)
-                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
-                              .Bytes());
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    lib::Common().DataDrive = "K";
-    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
-    lib::CloseAllFiles();
-    block_.CompanyName = "Kestovan Test Company";
-    block_.AccountingDate = "930310";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    SetUpCompany("930310");
     Banks({"100000"});
     StandardData();
   }
@@ -139,22 +123,11 @@ class DslpTest : public testing_support::ReportHarness {
   }
   static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    keyboard_->reads.Add(std::move(keys));
-    return RunReport(std::string(kProgramCode), DslpMain);
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
-  bool SortFilesLeft() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      if (entry.path().filename().string().rfind("MS", 0) == 0) return true;
-    }
-    return false;
-  }
+  int Run(KeyList keys) { return RunReads(std::string(kProgramCode), DslpMain, std::move(keys)); }
+  bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
     ReportHarness::ExpectGolden(DSLP_GOLDEN_DIR, name, bytes, "DSLP_UPDATE_GOLDEN");
   }
-
-  TwoQueueKeyboard* keyboard_ = nullptr;
 
 };
 

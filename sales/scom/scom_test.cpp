@@ -28,6 +28,7 @@
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace scom {
@@ -39,10 +40,6 @@ namespace pf = posting::fixtures;
 const std::string kEnter = "\r";
 using testing_support::KeyList;
 using testing_support::operator+;
-
-// KeyList read by the questions and dialogs, and apart from them the answers of the Esc polls
-// between records ("" = no key waiting), so that a test says where the user pressed Esc.
-using testing_support::TwoQueueKeyboard;
 
 posting::ProfitRecord Profit(std::string_view customer, std::string_view bill_to,
                              std::string_view document, std::string_view date, std::string_view rep,
@@ -79,26 +76,11 @@ posting::LedgerRecord Posting(std::string_view bill_to, std::string_view invoice
   return e;
 }
 
-class ScomTest : public testing_support::ReportHarness {
+class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
  protected:
   void SetUp() override {
     ReportHarness::SetUp();
-    auto keyboard = std::make_unique<TwoQueueKeyboard>();
-    keyboard_ = keyboard.get();
-    platform::InstallKeyboard(std::move(keyboard));
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
-                              .CalendarYears(92, 1)
-                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
-                              .Bytes());
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    lib::Common().DataDrive = "K";
-    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
-    lib::CloseAllFiles();
-    block_.CompanyName = "Kestovan Test Company";
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    SetUpCompany("930315");
     WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                               .Record(cf::Salesrep("JS ", "Jane Smith", "3", "???").Record())
                               .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
@@ -153,24 +135,13 @@ class ScomTest : public testing_support::ReportHarness {
   }
   static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    keyboard_->reads.Add(std::move(keys));
-    return RunReport(std::string(kProgramCode), ScomMain);
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
-  bool SortFilesLeft() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      if (entry.path().filename().string().rfind("MS", 0) == 0) return true;
-    }
-    return false;
-  }
+  int Run(KeyList keys) { return RunReads(std::string(kProgramCode), ScomMain, std::move(keys)); }
+  bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
 
   // Compares with golden/<name>; SCOM_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
     ReportHarness::ExpectGolden(SCOM_GOLDEN_DIR, name, bytes, "SCOM_UPDATE_GOLDEN");
   }
-
-  TwoQueueKeyboard* keyboard_ = nullptr;
 
 };
 

@@ -39,19 +39,8 @@ using testing_support::operator+;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
-class SlanTest : public report_kit::fixtures::ReportCompanyTest {
+class SlanTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
-  void SetUp() override {
-    ReportCompanyTest::SetUp();
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    StandardData();
-  }
-
-  // The sales company (see report_kit/report_fixture.h).
-  void StandardData() {
-    report_kit::fixtures::WriteSalesCompany(
-        [this](const std::string& name, const std::string& bytes) { WriteFile(name, bytes); });
-  }
 
   // Answers: kind, date, range, territory, type, salesrep, currency, months, sort, subtotals.
   static KeyList Answers(const std::string& kind, const std::string& sort, const std::string& sub,
@@ -61,18 +50,9 @@ class SlanTest : public report_kit::fixtures::ReportCompanyTest {
   }
   static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), SlanMain);
-  }
-  std::string Report() const { return dir_.Read("SCREEN.REP"); }
-  int RunFilesLeft() const {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
-      n += e.path().filename().string().rfind("MS", 0) == 0 ? 1 : 0;
-    }
-    return n;
-  }
+  int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), SlanMain, std::move(keys)); }
+  std::string Report() const { return ScreenReport(); }
+  int RunFilesLeft() const { return WorkFilesLeft(); }
 
   // Compares with golden/<name>; SLAN_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {

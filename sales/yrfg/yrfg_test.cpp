@@ -39,19 +39,8 @@ using testing_support::operator+;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
-class YrfgTest : public report_kit::fixtures::ReportCompanyTest {
+class YrfgTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
-  void SetUp() override {
-    ReportCompanyTest::SetUp();
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    StandardData();
-  }
-
-  // The sales company (see report_kit/report_fixture.h).
-  void StandardData() {
-    report_kit::fixtures::WriteSalesCompany(
-        [this](const std::string& name, const std::string& bytes) { WriteFile(name, bytes); });
-  }
 
   // Every question with its default, the year letter, then "Y".
   static KeyList Answers(const std::string& year = "C") {
@@ -59,11 +48,8 @@ class YrfgTest : public report_kit::fixtures::ReportCompanyTest {
   }
   static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), YrfgMain);
-  }
-  std::string Report() const { return dir_.Read("SCREEN.REP"); }
+  int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), YrfgMain, std::move(keys)); }
+  std::string Report() const { return ScreenReport(); }
 
   // Compares with golden/<name>; YRFG_UPDATE_GOLDEN=1 writes it instead.
   static void ExpectGolden(const std::string& name, const std::string& bytes) {

@@ -99,8 +99,7 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
   static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
 
   int Run(std::vector<std::string> keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), OvduMain);
+    return RunWithKeys(std::string(kProgramCode), OvduMain, std::move(keys));
   }
   static void ExpectGolden(const std::string& name, const std::string& bytes) {
     ReportHarness::ExpectGolden(OVDU_GOLDEN_DIR, name, bytes, "OVDU_UPDATE_GOLDEN");

@@ -138,8 +138,7 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
   }
 
   int Run(std::vector<std::string> keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), SmtsMain);
+    return RunWithKeys(std::string(kProgramCode), SmtsMain, std::move(keys));
   }
   std::vector<std::string> WorkFilesOnDisk() const {
     std::vector<std::string> names;

@@ -154,6 +154,14 @@ class ReportHarness : public ScreenTest {
   std::string ReadFile(const std::string &name) const { return dir_.Read(name + ".RND"); }
   bool Exists(const std::string &name) const { return std::filesystem::exists(dir_.path() / name); }
   std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
+  // The report work files ("MS" + hhmmss) left in the data directory.
+  int WorkFilesLeft() const {
+    int n = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir_.path())) {
+      n += e.path().filename().string().rfind("MS", 0) == 0 ? 1 : 0;
+    }
+    return n;
+  }
   // What went to LPT1.
   std::string Printed() const { return capture_->bytes; }
 
@@ -201,6 +209,11 @@ class ReportHarness : public ScreenTest {
     const int status = lib::RunProgram(program_spec, main, std::move(sides));
     lib::Common().DataDrive = "K";
     return status;
+  }
+  // The keys of the screen fixture's keyboard, then the run.
+  int RunWithKeys(const std::string &code, const std::function<void()> &main, KeyList keys) {
+    Keys(std::move(keys));
+    return RunReport(code, main);
   }
   std::string HandedTo() const {
     return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
