@@ -20,6 +20,19 @@
 
 namespace report_kit::fixtures {
 
+// The names the report tests share: `using namespace report_kit::fixtures::test_names;`.
+namespace test_names {
+namespace k = platform::keys;
+namespace cf = customers::fixtures;
+namespace pf = posting::fixtures;
+inline const std::string kEnter = "\r";
+using testing_support::KeyList;
+using testing_support::operator+;
+inline bool Has(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+}  // namespace test_names
+
 // "Net 30 Days" and "Due 15th".
 inline std::string StandardTerms() {
   namespace cf = customers::fixtures;

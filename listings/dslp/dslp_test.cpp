@@ -32,12 +32,7 @@
 namespace dslp {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
 posting::GlEntryRecord Cash(std::string_view account_key, std::string_view date,
                             std::string_view customer, std::string_view cheque, double amount,
@@ -121,7 +116,6 @@ class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
   static KeyList Questions(const std::string& kind = kEnter, const std::string& order = kEnter) {
     return {kEnter, "2", kEnter, kEnter, kind, order, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
   int Run(KeyList keys) { return RunReads(std::string(kProgramCode), DslpMain, std::move(keys)); }
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
@@ -131,9 +125,6 @@ class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
 
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

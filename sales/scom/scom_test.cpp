@@ -34,12 +34,7 @@
 namespace scom {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
 posting::ProfitRecord Profit(std::string_view customer, std::string_view bill_to,
                              std::string_view document, std::string_view date, std::string_view rep,
@@ -133,7 +128,6 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
   static KeyList Questions(const KeyList& sort_and_after = {kEnter}) {
     return KeyList(11, kEnter) + sort_and_after + KeyList{"y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
   int Run(KeyList keys) { return RunReads(std::string(kProgramCode), ScomMain, std::move(keys)); }
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
@@ -145,9 +139,6 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
 
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 // A title as the printer without expanded print gets it: letter-spaced.
 std::string Spaced(const std::string& title) {
   std::string out;

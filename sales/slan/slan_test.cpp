@@ -31,11 +31,7 @@
 namespace slan {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
@@ -48,7 +44,6 @@ class SlanTest : public report_kit::fixtures::SalesCompanyTest {
     return KeyList{kind, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter} + months +
            KeyList{sort, sub, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
   int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), SlanMain, std::move(keys)); }
   std::string Report() const { return ScreenReport(); }

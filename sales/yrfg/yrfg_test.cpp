@@ -31,11 +31,7 @@
 namespace yrfg {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
@@ -46,7 +42,6 @@ class YrfgTest : public report_kit::fixtures::SalesCompanyTest {
   static KeyList Answers(const std::string& year = "C") {
     return KeyList{kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, year, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
   int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), YrfgMain, std::move(keys)); }
   std::string Report() const { return ScreenReport(); }

@@ -331,7 +331,6 @@ class LdrpTest : public testing_support::ReportHarness {
     keys.insert(keys.end(), printer.begin(), printer.end());
     return keys;
   }
-  static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
 
   ReportKeyboard* keyboard_ = nullptr;
 

@@ -28,10 +28,7 @@
 namespace ovdu {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
+using namespace report_kit::fixtures::test_names;
 using posting::LedgerRecord;
 
 LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t type,
@@ -96,7 +93,6 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
     return {kEnter, kEnter, kEnter, kEnter, "\t",   "Z",    "E",    "D",    kEnter,
             kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, "y"};
   }
-  static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
 
   int Run(std::vector<std::string> keys) {
     return RunWithKeys(std::string(kProgramCode), OvduMain, std::move(keys));
@@ -106,7 +102,6 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
   }
 };
 
-using testing_support::operator+;
 
 TEST_F(OvduTest, ScreenReportByDaysAgesOpenItemsAndHandsOverToScrv) {
   Run(Defaults() + ToScreen());

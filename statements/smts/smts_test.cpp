@@ -33,11 +33,8 @@
 namespace smts {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
+using namespace report_kit::fixtures::test_names;
 using posting::LedgerRecord;
-const std::string kEnter = "\r";
 
 LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t type,
                      std::string_view date, double amount, int next,
@@ -49,7 +46,6 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
   return e;
 }
 
-using testing_support::operator+;
 
 class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
  protected:

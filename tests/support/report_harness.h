@@ -165,6 +165,9 @@ class ReportHarness : public ScreenTest {
   // What went to LPT1.
   std::string Printed() const { return capture_->bytes; }
 
+  // The printer dialog's keys for the screen report.
+  static KeyList ToScreen() { return {platform::keys::kF9, "o"}; }
+
   // The keys of a run, read by a ReportKeyboard.
   ReportKeyboard &Script(KeyList keys) {
     auto keyboard = std::make_unique<ReportKeyboard>(std::move(keys));
