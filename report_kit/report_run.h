@@ -48,6 +48,9 @@ struct CustomerFiles {
   void Open();
   // The customer code field over the pair, for look-ups and index walks.
   lib::CodeField CodeField(std::string_view program_code);
+  // The same entered on row at column, the customer's name beside it at name_column.
+  lib::CodeField CodeField(std::string_view program_code, int16_t row, int16_t column,
+                           int16_t name_column, int16_t name_width = 30);
   // Whether a record number names a bill-to customer on file.
   bool IsBillTo(int record_number);
   // The first (up) or last (down) bill-to in code order, not below floor going

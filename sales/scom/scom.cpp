@@ -101,13 +101,7 @@ bool IsLeave(Run&, const std::string& key) { return report_kit::IsLeave(key); }
 // --- the customer code questions ---
 
 lib::CodeField CustomerField(Run& run) {
-  lib::CodeField field = run.CodeField(kProgramCode);
-  field.field_row = kPickRow;
-  field.field_column = 26;
-  field.name_row = kPickRow;
-  field.name_column = 34;
-  field.name_width = 20;
-  return field;
+  return run.CodeField(kProgramCode, kPickRow, 26, 34, 20);
 }
 
 std::string AskBillTo(Screen& s, int q) {

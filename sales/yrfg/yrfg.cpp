@@ -96,11 +96,7 @@ std::string AskCustomer(Screen& s, int q) {
     Hint(std::string("Clear any entry, press <enter> for ") +
          (first ? "first ship to." : "last bill to."));
     Frame(25, 30);
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = kPickRow;
-    field.field_column = 26;
-    field.name_row = kPickRow;
-    field.name_column = 33;
+    const lib::CodeField field = s.run.CodeField(kProgramCode, kPickRow, 26, 33);
     lib::CodeChoice choice;
     if (!first && sel.start_typed) choice.code = lib::TrimRight(sel.start_code);
     lib::PickRecord(field, choice);

@@ -172,11 +172,7 @@ std::string AskReportDate(Screen& s) {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 5;
-  lib::CodeField field = s.run.CodeField(kProgramCode);
-  field.field_row = kPickRow;
-  field.field_column = 25;
-  field.name_row = kPickRow;
-  field.name_column = 33;
+  lib::CodeField field = s.run.CodeField(kProgramCode, kPickRow, 25, 33);
   field.window.prompt = first ? "Enter bill to" : "Enter customer code";
   lib::CodeChoice offer;
   // Question 6 offers the first bill-to's code each time.

@@ -139,11 +139,7 @@ void NotBillTo() {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 4;
-  lib::CodeField field = s.run.CodeField(kProgramCode);
-  field.field_row = kEntryRow;
-  field.field_column = 26;
-  field.name_row = kEntryRow;
-  field.name_column = 33;
+  const lib::CodeField field = s.run.CodeField(kProgramCode, kEntryRow, 26, 33);
   // No bill-to customer at all: as an entry that is not one.
   const report_kit::BillToAnswer a = report_kit::AskBillTo(
       s.run, kProgramCode, field, {},
