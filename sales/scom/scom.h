@@ -130,6 +130,8 @@ std::string CommissionSortKey(const CommissionSelection& s, const posting::Profi
                               std::string_view territory, int period, int record_number);
 
 void GatherInvoices(Run& run);
+// The profit record at hand on the confirm line: its bill-to, document and salesrep.
+void ShowProfitRecord(const posting::ProfitRecord& p);
 void PrintCommissionReport(Run& run);
 
 void ScomMain();

@@ -193,6 +193,16 @@ double NetAmount(const posting::ProfitRecord& p) {
   return net;
 }
 
+void ShowProfitRecord(const posting::ProfitRecord& p) {
+  auto& console = platform::TheConsole();
+  console.Locate(lib::kConfirmLine, 31);
+  console.Print(p.BillToCode());
+  console.Locate(lib::kConfirmLine, 48);
+  console.Print(p.DocumentNumber());
+  console.Locate(lib::kConfirmLine, 66);
+  console.Print(p.SalesrepCode());
+}
+
 void GatherInvoices(Run& run) {
   CommissionSelection& s = run.selection;
   Cache() = {};
@@ -224,13 +234,7 @@ void GatherInvoices(Run& run) {
       }
       const posting::ProfitRecord p(run.profit.Read(record));
       if (!PassesInvoiceFilter(run, p)) continue;
-      auto& console = platform::TheConsole();
-      console.Locate(lib::kConfirmLine, 31);
-      console.Print(p.BillToCode());
-      console.Locate(lib::kConfirmLine, 48);
-      console.Print(p.DocumentNumber());
-      console.Locate(lib::kConfirmLine, 66);
-      console.Print(p.SalesrepCode());
+      ShowProfitRecord(p);
       const std::string territory =
           run.last_territory.empty() ? FindCustomerRecord(run, p).territory : run.last_territory;
       run.memory.push_back(CommissionSortKey(s, p, territory, period, record));

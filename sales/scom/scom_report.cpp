@@ -430,13 +430,7 @@ void PrintInvoiceEntry(Report& r, const std::string& entry) {
     run.open_period = period;
   }
   const posting::ProfitRecord p(run.profit.Read(record));
-  auto& console = platform::TheConsole();
-  console.Locate(lib::kConfirmLine, 31);
-  console.Print(p.BillToCode());
-  console.Locate(lib::kConfirmLine, 48);
-  console.Print(p.DocumentNumber());
-  console.Locate(lib::kConfirmLine, 66);
-  console.Print(p.SalesrepCode());
+  ShowProfitRecord(p);
   const Sums a = AmountsOf(p);
   const std::string date = p.Date();
   r.current_bill_to = EffectiveBillTo(p);
