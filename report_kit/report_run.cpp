@@ -11,6 +11,7 @@
 #include "lib/common.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
+#include "lib/print_mask.h"
 #include "lib/spprint.h"
 #include "platform/recovery.h"
 
@@ -206,6 +207,14 @@ void EndPrinting(int16_t page, int16_t line) {
   lib::TopOfForm(page, line);
   if (b.CondensedPrint != 0) lib::PrintDestination().Print(b.PrinterReset);
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
+}
+
+void StartWidePage(int16_t &page, int16_t &line) {
+  lib::TopOfForm(page, line);
+  lib::PrintOutput &out = lib::PrintDestination();
+  out.Print(lib::TrimRight(lib::Common().CompanyName));
+  out.PrintAt(125, lib::FormatMask("Page ###", page));
+  out.PrintLine();
 }
 
 void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule,

@@ -102,6 +102,9 @@ bool ScreenReportOfThisRun();
 // The end of the report: TopOfForm, the spool job ended.
 void EndPrinting(int16_t page, int16_t line);
 
+// A wide report's page start: TopOfForm, then the company name with "Page ###" at column 125.
+void StartWidePage(int16_t &page, int16_t &line);
+
 // A report line laid out by column (1-based), its trailing blanks dropped.
 class ReportLine {
  public:

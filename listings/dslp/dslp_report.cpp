@@ -82,11 +82,8 @@ void PrintFour(const Four& a) {
 
 void PrintDepositHeading(Slip& r) {
   const lib::CommonBlock& b = lib::Common();
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(r.s.bank_name);
   out.PrintAt(125, lib::DottedDate(b.AccountingDate));
   out.PrintLine();

@@ -87,11 +87,8 @@ std::string MonthText(const std::string& date) {
 void PrintCommissionHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const CommissionSelection& s = r.s;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(s.division == kAll ? std::string("Division: All divisions")
                                : "Division: " + s.division);
   const std::string rep = s.salesrep_pattern == kAllPattern

@@ -209,11 +209,8 @@ std::string TypeName(const Run& run, int number) {
 void PrintHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const Selection& s = r.s;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(s.territory == kAll ? std::string("Territory : All Territories.")
                                 : "Territory : " + s.territory);
   out.PrintAt(107, s.salesrep == kAll ? std::string("Salesrep : All Sales Reps.")

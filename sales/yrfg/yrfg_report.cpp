@@ -63,11 +63,8 @@ void ShowProgress(int column, const std::string& text) {
 
 void PrintAnnualHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(lib::DottedDate(b.AccountingDate));
   lib::PrintTitleLine("Annual Sales Figures", kWidth, b.CondensedPrint);
   lib::PrintTitleLine("Fiscal " + lib::YearOfCode(r.run.selection.year_code), kWidth,

@@ -64,11 +64,8 @@ std::string LimitText(int limit) { return " " + std::to_string(limit); }
 void PrintAgedHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const Selection& s = r.run.selection;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.PrintLine(s.division == kAll ? std::string("Division : All Divisions")
                                    : "Division : " + s.division);
   out.Print(s.territory == kAllTerritories ? std::string("Territory : All Territories.")
