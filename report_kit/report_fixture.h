@@ -181,10 +181,9 @@ class TwoQueueReportTest : public testing_support::ReportHarness {
     block_.PrinterType = 1;
     block_.ReturnKey = "MENU";
   }
-  int RunReads(const std::string &code, const std::function<void()> &main,
-               testing_support::KeyList keys) {
+  int Run(testing_support::KeyList keys) {
     keyboard_->reads.Add(std::move(keys));
-    return RunReport(code, main);
+    return RunReport(program_code_, program_main_);
   }
 
   testing_support::TwoQueueKeyboard *keyboard_ = nullptr;

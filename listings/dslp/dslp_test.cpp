@@ -66,6 +66,7 @@ class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
   void SetUp() override {
     ReportHarness::SetUp();
     SetUpCompany("930310");
+    TestProgram(kProgramCode, DslpMain, DSLP_GOLDEN_DIR, "DSLP_UPDATE_GOLDEN");
     Banks({"100000"});
     StandardData();
   }
@@ -117,11 +118,7 @@ class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
     return {kEnter, "2", kEnter, kEnter, kind, order, "y"};
   }
 
-  int Run(KeyList keys) { return RunReads(std::string(kProgramCode), DslpMain, std::move(keys)); }
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(DSLP_GOLDEN_DIR, name, bytes, "DSLP_UPDATE_GOLDEN");
-  }
 
 };
 

@@ -76,6 +76,7 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
   void SetUp() override {
     ReportHarness::SetUp();
     SetUpCompany("930315");
+    TestProgram(kProgramCode, ScomMain, SCOM_GOLDEN_DIR, "SCOM_UPDATE_GOLDEN");
     WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                               .Record(cf::Salesrep("JS ", "Jane Smith", "3", "???").Record())
                               .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
@@ -129,13 +130,8 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
     return KeyList(11, kEnter) + sort_and_after + KeyList{"y"};
   }
 
-  int Run(KeyList keys) { return RunReads(std::string(kProgramCode), ScomMain, std::move(keys)); }
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
 
-  // Compares with golden/<name>; SCOM_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SCOM_GOLDEN_DIR, name, bytes, "SCOM_UPDATE_GOLDEN");
-  }
 
 };
 

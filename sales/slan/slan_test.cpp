@@ -37,6 +37,10 @@ constexpr auto History = &report_kit::fixtures::SalesHistory;
 
 class SlanTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
+  void SetUp() override {
+    SalesCompanyTest::SetUp();
+    TestProgram(kProgramCode, SlanMain, SLAN_GOLDEN_DIR, "SLAN_UPDATE_GOLDEN");
+  }
 
   // Answers: kind, date, range, territory, type, salesrep, currency, months, sort, subtotals.
   static KeyList Answers(const std::string& kind, const std::string& sort, const std::string& sub,
@@ -45,14 +49,9 @@ class SlanTest : public report_kit::fixtures::SalesCompanyTest {
            KeyList{sort, sub, "y"};
   }
 
-  int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), SlanMain, std::move(keys)); }
   std::string Report() const { return ScreenReport(); }
   int RunFilesLeft() const { return WorkFilesLeft(); }
 
-  // Compares with golden/<name>; SLAN_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SLAN_GOLDEN_DIR, name, bytes, "SLAN_UPDATE_GOLDEN");
-  }
 
 
 };

@@ -37,19 +37,18 @@ constexpr auto History = &report_kit::fixtures::SalesHistory;
 
 class YrfgTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
+  void SetUp() override {
+    SalesCompanyTest::SetUp();
+    TestProgram(kProgramCode, YrfgMain, YRFG_GOLDEN_DIR, "YRFG_UPDATE_GOLDEN");
+  }
 
   // Every question with its default, the year letter, then "Y".
   static KeyList Answers(const std::string& year = "C") {
     return KeyList{kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, year, "y"};
   }
 
-  int Run(KeyList keys) { return RunWithKeys(std::string(kProgramCode), YrfgMain, std::move(keys)); }
   std::string Report() const { return ScreenReport(); }
 
-  // Compares with golden/<name>; YRFG_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(YRFG_GOLDEN_DIR, name, bytes, "YRFG_UPDATE_GOLDEN");
-  }
 
 
 };

@@ -46,6 +46,7 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
     ReportCompanyTest::SetUp();
+    TestProgram(kProgramCode, OvduMain, OVDU_GOLDEN_DIR, "OVDU_UPDATE_GOLDEN");
     StandardData();
   }
   // ACME: an invoice partly paid, an old invoice, a payment after the report date; BETA: a
@@ -94,12 +95,6 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
             kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, "y"};
   }
 
-  int Run(std::vector<std::string> keys) {
-    return RunWithKeys(std::string(kProgramCode), OvduMain, std::move(keys));
-  }
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(OVDU_GOLDEN_DIR, name, bytes, "OVDU_UPDATE_GOLDEN");
-  }
 };
 
 

@@ -51,6 +51,7 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
     ReportCompanyTest::SetUp();
+    TestProgram(kProgramCode, SmtsMain, SMTS_GOLDEN_DIR, "SMTS_UPDATE_GOLDEN");
     Form(stsu::StandardLayout::kBlank, 10);
     StandardData();
   }
@@ -133,9 +134,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
     return keys;
   }
 
-  int Run(std::vector<std::string> keys) {
-    return RunWithKeys(std::string(kProgramCode), SmtsMain, std::move(keys));
-  }
   std::vector<std::string> WorkFilesOnDisk() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
@@ -151,10 +149,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
     return s;
   }
 
-  // Compares with golden/<name>; SMTS_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SMTS_GOLDEN_DIR, name, bytes, "SMTS_UPDATE_GOLDEN");
-  }
 
 
 };

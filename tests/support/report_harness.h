@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -218,6 +219,19 @@ class ReportHarness : public ScreenTest {
     Keys(std::move(keys));
     return RunReport(code, main);
   }
+  // The program under test, for Run and ExpectGolden: its code and main routine, where its
+  // golden files stand and the environment variable that writes them there instead.
+  void TestProgram(std::string_view code, std::function<void()> main,
+                   std::string golden_dir = "", const char *update = "") {
+    program_code_ = std::string(code);
+    program_main_ = std::move(main);
+    golden_dir_ = std::move(golden_dir);
+    golden_update_ = update;
+  }
+  int Run(KeyList keys) { return RunWithKeys(program_code_, program_main_, std::move(keys)); }
+  void ExpectGolden(const std::string &name, const std::string &bytes) const {
+    ExpectGolden(golden_dir_, name, bytes, golden_update_);
+  }
   std::string HandedTo() const {
     return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
   }
@@ -244,6 +258,10 @@ class ReportHarness : public ScreenTest {
   lib::CommonBlock block_;
   std::unique_ptr<platform::RecordingProgramStarter> recorder_;
   std::shared_ptr<platform::PrinterCapture> capture_;
+  std::string program_code_;
+  std::function<void()> program_main_;
+  std::string golden_dir_;
+  const char *golden_update_ = "";
 
  private:
   std::filesystem::path saved_dir_;
