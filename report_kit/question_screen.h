@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "report_kit/report_run.h"
+#include "report_kit/screen_fields.h"
 
 namespace report_kit {
 
@@ -129,5 +130,30 @@ struct QuestionLoop {
   int end_question = 0;  // where End goes; 0: the last question
 };
 bool AskQuestions(const QuestionLoop &loop);
+
+// The state of a program's question screen: its run, and the answer columns DrawQuestionScreen
+// gives (by label).
+template <class Run>
+struct ScreenOf {
+  explicit ScreenOf(Run &r) : run(r) {}
+  Run &run;
+  std::vector<int16_t> answer_columns;
+};
+
+// The names a program's questions use unqualified: `using namespace report_kit::question_names;`
+// on the question screen, `report_kit::field_names` with the field side of the listings.
+namespace question_names {
+using report_kit::Hint;
+using report_kit::IsLeave;
+using report_kit::Refuse;
+using report_kit::ShowInFrame;
+}  // namespace question_names
+namespace field_names {
+using report_kit::Echo;
+using report_kit::Hint;
+using report_kit::InputText;
+using report_kit::PrintAt;
+using report_kit::Trim;
+}  // namespace field_names
 
 }  // namespace report_kit

@@ -20,10 +20,7 @@
 
 namespace clst {
 
-using report_kit::Echo;
-using report_kit::Hint;
-using report_kit::InputText;
-using report_kit::Trim;
+using namespace report_kit::field_names;
 
 namespace {
 

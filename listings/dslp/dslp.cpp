@@ -55,21 +55,16 @@ constexpr LabelText kLabelTable[17] = {{"Specify bank number", "@"},
                                        {"", "@"},
                                        {"Specify sort type", "@"}};
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> labels;
-  std::vector<int16_t> answer_columns;
   std::vector<std::string> profit_centres;
   float first_main_position = 0, first_list_position = 0;
 };
 
 int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
 void Beep() { platform::TheConsole().Bell(); }
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 void ShowLabel(const Screen& s, int q) {
   ShowInFrame(RowOf(q), s.labels[static_cast<size_t>(2 * q - 2)] + "?");
 }

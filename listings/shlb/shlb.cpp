@@ -23,11 +23,7 @@
 
 namespace shlb {
 
-using report_kit::Echo;
-using report_kit::Hint;
-using report_kit::InputText;
-using report_kit::PrintAt;
-using report_kit::Trim;
+using namespace report_kit::field_names;
 
 namespace {
 

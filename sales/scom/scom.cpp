@@ -64,10 +64,8 @@ std::string LeftTrimmed(std::string s) {
   return s;
 }
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> profit_centres;
 };
 

@@ -44,15 +44,10 @@ const std::vector<std::string> kLabels = {"Please specify report type",
                                           "Please specify if subtotals on bill to code"};
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> types, salesreps;
 };
 

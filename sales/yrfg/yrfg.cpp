@@ -30,10 +30,8 @@ const std::vector<std::string> kLabels = {
     "Please specify currency code to be printed", "", "Please specify which year to be printed"};
 constexpr int16_t kPickRow = 20;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> types, terms, salesreps;
 };
 

@@ -51,15 +51,10 @@ const char* const kLimitLabels[3] = {"Number of days for first aging  ?  OVER",
 constexpr int16_t kLimitColumn = 45;
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> divisions, types, terms, salesreps;
   int last_question = kQuestions;
 };
