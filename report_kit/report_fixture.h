@@ -156,6 +156,25 @@ class SalesCompanyTest : public ReportCompanyTest {
     WriteSalesCompany(
         [this](const std::string &name, const std::string &bytes) { WriteFile(name, bytes); });
   }
+  // In the company's place n bill-tos: customer(i), its sales record of the current year i + 1,
+  // that record holding period_1(i) (sales, cost) in period 1.
+  void WriteBillTos(int n, const std::function<customers::CustomerRecord(int)> &customer,
+                    const std::function<std::pair<double, double>(int)> &period_1) {
+    customers::fixtures::CustomerFileBuilder file;
+    customers::fixtures::CustomerIndexBuilder index;
+    std::vector<std::string> history;
+    for (int i = 1; i <= n; ++i) {
+      customers::CustomerRecord c = customer(i);
+      c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
+      const std::string code = c.CustomerCode();
+      index.Entry(code, file.Add(c));
+      history.push_back(SalesHistory(code, code, {{0, 0}, period_1(i)}));
+    }
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", index.Bytes());
+    WriteFile("ARSALE93",
+              posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  }
 };
 
 // A report harness whose keys come in two queues (TwoQueueKeyboard: the questions' and

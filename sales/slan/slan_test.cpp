@@ -152,20 +152,15 @@ TEST_F(SlanTest, UnsortedCancelLineStandsAtColumn52LikeTheSortedOnes) {
 TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
   // 60 customers with one sale each: a new page once a line brings the count above 57, so page
   // 1 holds the 9 heading lines and 49 customers.
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 60; ++i) {
-    const std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ";
-    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    c.SetCurrency("U");
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      60,
+      [](int i) {
+        const std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ";
+        customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
+        c.SetCurrency("U");
+        return c;
+      },
+      [](int i) { return std::pair<double, double>{10.0 * i, 1}; });
   Run(Answers("3", "X", "N") + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;
@@ -179,20 +174,14 @@ TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
 }
 
 TEST_F(SlanTest, ManyEntriesSpillRunsAndTheRunsAreRemoved) {
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 1000; ++i) {
-    char code[8];
-    std::snprintf(code, sizeof code, "C%04d ", i);
-    customers::CustomerRecord c = cf::BillTo(code);
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {static_cast<double>((i * 37) % 1000), 0}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      1000,
+      [](int i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "C%04d ", i);
+        return cf::BillTo(code);
+      },
+      [](int i) { return std::pair<double, double>{static_cast<double>((i * 37) % 1000), 0}; });
   Run(Answers("3", "S", "N") + ToScreen());
   const std::string report = Report();
   // (i * 37) % 1000 is 999 for i = 27 and 0 for i = 1000.

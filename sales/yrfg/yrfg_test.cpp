@@ -104,19 +104,12 @@ TEST_F(YrfgTest, YearWithoutPostingsIsAskedAgain) {
 }
 
 TEST_F(YrfgTest, PaperReportStartsANewPageBeforeABlockThatWouldPassTheLimit) {
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 8; ++i) {
-    const std::string code = "C0" + std::to_string(i) + "   ";
-    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      8,
+      [](int i) {
+        return cf::BillTo("C0" + std::to_string(i) + "   ", "Customer " + std::to_string(i));
+      },
+      [](int i) { return std::pair<double, double>{10.0 * i, 1}; });
   Run(Answers() + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;
