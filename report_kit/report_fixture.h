@@ -60,6 +60,24 @@ inline std::string StandardSalesreps() {
       .Bytes();
 }
 
+// ARCUSTS with the customers in order (links: ship-to chains as pairs of their places in the
+// list), ARINDEX over them by code in the same order and an empty AROVER, as name and bytes.
+inline std::vector<std::pair<std::string, std::string>> CustomerFiles(
+    const std::vector<customers::CustomerRecord> &list,
+    const std::vector<std::pair<size_t, size_t>> &links = {}) {
+  customers::fixtures::CustomerFileBuilder file;
+  customers::fixtures::CustomerIndexBuilder index;
+  std::vector<int> records;
+  for (const customers::CustomerRecord &c : list) {
+    records.push_back(file.Add(c));
+    index.Entry(c.CustomerCode(), records.back());
+  }
+  for (const auto &[from, to] : links) file.Link(records[from], records[to]);
+  return {{"ARCUSTS", file.Bytes()},
+          {"ARINDEX", index.Bytes()},
+          {"AROVER", customers::fixtures::CustomerIndexBuilder().Bytes()}};
+}
+
 // A history record with sales and cost per period (index 0 = bucket 1, the
 // prior year).
 inline std::string SalesHistory(std::string_view code, std::string_view bill_to,
@@ -81,7 +99,6 @@ inline std::string SalesHistory(std::string_view code, std::string_view bill_to,
 inline void WriteSalesCompany(
     const std::function<void(const std::string &, const std::string &)> &write) {
   namespace cf = customers::fixtures;
-  cf::CustomerFileBuilder file;
   auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
                      int16_t last, int16_t current, int16_t type, std::string_view rep) {
     customers::CustomerRecord c = cf::Customer(code, bill_to, name);
@@ -93,25 +110,17 @@ inline void WriteSalesCompany(
     c.SetCurrency("U");
     return c;
   };
-  const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
-  const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
-  const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
-  const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
-  const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
-  const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
-  const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
-  file.Link(acme, acme1).Link(acme1, acme2);
-  write("ARCUSTS", file.Bytes());
-  write("ARINDEX", cf::CustomerIndexBuilder()
-                       .Entry("ACME  ", acme)
-                       .Entry("ACME01", acme1)
-                       .Entry("ACME02", acme2)
-                       .Entry("BETA  ", beta)
-                       .Entry("CASH  ", cash)
-                       .Entry("DELTA ", delta)
-                       .Entry("ZED   ", zed)
-                       .Bytes());
-  write("AROVER", cf::CustomerIndexBuilder().Bytes());
+  for (const auto &[name, bytes] :
+       CustomerFiles({customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "),
+                      customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "),
+                      customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "),
+                      customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "),
+                      customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "),
+                      customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "),
+                      customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS ")},
+                     {{0, 1}, {1, 2}})) {
+    write(name, bytes);
+  }
   write("ARSALE93",
         posting::fixtures::CountedFile(
             posting::kSalesHistoryRecordLength,

@@ -87,7 +87,6 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
   // ACME (territory A01) and its ship-to ACME01, BETA (B02), ZED (A02). March (period 15):
   // four invoices, one of them non-sale; February (period 14): an invoice of ACME paid in March.
   void StandardData() {
-    cf::CustomerFileBuilder file;
     auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
                        int head, std::string_view territory) {
       customers::CustomerRecord c = cf::Customer(code, bill_to, name);
@@ -95,18 +94,12 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
       c.SetTerritory(territory);
       return c;
     };
-    const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, "A01"));
-    const int ship = file.Add(customer("ACME01", "ACME  ", "Acme Warehouse", 0, "A01"));
-    const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 0, "B02"));
-    const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, "A02"));
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                             .Entry("ACME  ", acme)
-                             .Entry("ACME01", ship)
-                             .Entry("BETA  ", beta)
-                             .Entry("ZED   ", zed)
-                             .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFiles(report_kit::fixtures::CustomerFiles({
+        customer("ACME  ", "ACME  ", "Acme Tools", 2, "A01"),
+        customer("ACME01", "ACME  ", "Acme Warehouse", 0, "A01"),
+        customer("BETA  ", "BETA  ", "Beta Supply", 0, "B02"),
+        customer("ZED   ", "ZED   ", "Zed Zinc", 0, "A02"),
+    }));
     WriteFile("ARBKET", pf::LedgerFile({
                             Posting("ACME  ", "90", 1, "930220", 400.00, 3),    // 2
                             Posting("ACME  ", "90", 2, "930312", -400.00, 4),   // 3

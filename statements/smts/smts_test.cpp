@@ -70,7 +70,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
   // invoice paid after the end date, an invoice paid in full. BETA (option 3): a credit. CASH
   // and NONE (option 1): never. ZED: items that net to nothing.
   void StandardData(int acme_head = 2) {
-    cf::CustomerFileBuilder file;
     auto customer = [](std::string_view code, std::string_view name, int head,
                        std::string_view option) {
       customers::CustomerRecord c = cf::BillTo(code, name);
@@ -84,20 +83,13 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
       c.SetStatementOption(option);
       return c;
     };
-    const int acme = file.Add(customer("ACME  ", "Acme Tools", acme_head, "2"));
-    const int beta = file.Add(customer("BETA  ", "Beta Supply", 9, "3"));
-    const int cash = file.Add(customer("CASH  ", "Cash Customer", 10, "2"));
-    const int none = file.Add(customer("NONE  ", "No Statement", 10, "1"));
-    const int zed = file.Add(customer("ZED   ", "Zed Zinc", 11, "2"));
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                             .Entry("ACME  ", acme)
-                             .Entry("BETA  ", beta)
-                             .Entry("CASH  ", cash)
-                             .Entry("NONE  ", none)
-                             .Entry("ZED   ", zed)
-                             .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFiles(report_kit::fixtures::CustomerFiles({
+        customer("ACME  ", "Acme Tools", acme_head, "2"),
+        customer("BETA  ", "Beta Supply", 9, "3"),
+        customer("CASH  ", "Cash Customer", 10, "2"),
+        customer("NONE  ", "No Statement", 10, "1"),
+        customer("ZED   ", "Zed Zinc", 11, "2"),
+    }));
     WriteFile("ARBKET", pf::LedgerFile({
                             Posting("ACME  ", "100", 1, "921115", 1000.00, 3),         // 2
                             Posting("ACME  ", "100", 2, "930201", -200.00, 4, "555"),  // 3

@@ -152,6 +152,10 @@ class ReportHarness : public ScreenTest {
   void WriteFile(const std::string &name, const std::string &bytes) const {
     dir_.Write(name + ".RND", bytes);
   }
+  // Data files as name and bytes.
+  void WriteFiles(const std::vector<std::pair<std::string, std::string>> &files) const {
+    for (const auto &[name, bytes] : files) WriteFile(name, bytes);
+  }
   std::string ReadFile(const std::string &name) const { return dir_.Read(name + ".RND"); }
   bool Exists(const std::string &name) const { return std::filesystem::exists(dir_.path() / name); }
   std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
