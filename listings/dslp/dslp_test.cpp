@@ -119,7 +119,6 @@ class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
   }
 
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
-
 };
 
 int Count(const std::string& text, const std::string& part) {

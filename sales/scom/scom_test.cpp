@@ -124,8 +124,6 @@ class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
   }
 
   bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
-
-
 };
 
 // A title as the printer without expanded print gets it: letter-spaced.

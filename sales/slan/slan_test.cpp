@@ -33,8 +33,6 @@ namespace {
 
 using namespace report_kit::fixtures::test_names;
 
-constexpr auto History = &report_kit::fixtures::SalesHistory;
-
 class SlanTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
   void SetUp() override {
@@ -51,9 +49,6 @@ class SlanTest : public report_kit::fixtures::SalesCompanyTest {
 
   std::string Report() const { return ScreenReport(); }
   int RunFilesLeft() const { return WorkFilesLeft(); }
-
-
-
 };
 
 TEST_F(SlanTest, VolumeBySalesWithSubtotalsGroupsShipTosUnderTheirBillTo) {

@@ -48,9 +48,6 @@ class YrfgTest : public report_kit::fixtures::SalesCompanyTest {
   }
 
   std::string Report() const { return ScreenReport(); }
-
-
-
 };
 
 TEST_F(YrfgTest, ScreenReportPrintsTwoBlocksPerCustomerAndTheTotals) {

@@ -87,9 +87,7 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
     return {kEnter, kEnter, kEnter, kEnter, "\t",   "Z",    "E",    "D",    kEnter,
             kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, "y"};
   }
-
 };
-
 
 TEST_F(OvduTest, ScreenReportByDaysAgesOpenItemsAndHandsOverToScrv) {
   Run(Defaults() + ToScreen());

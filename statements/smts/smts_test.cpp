@@ -140,9 +140,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
     for (int16_t r = 1; r <= 25; ++r) s += platform::TheConsole().RowText(r) + "\n";
     return s;
   }
-
-
-
 };
 
 TEST_F(SmtsTest, OpenItemStatementsOnBlankFormsGoToLpt1AndBackToMenu) {
