@@ -7,6 +7,7 @@
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "lib/print_mask.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
@@ -30,13 +31,6 @@ using Four = std::array<double, 4>;
 std::string RecordNumberBytes(int record_number) {
   const auto n = static_cast<uint16_t>(static_cast<int16_t>(record_number));
   return std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8)};
-}
-
-int CountedRecords(lib::DataFile& file) {
-  const int64_t held = file.RecordCount();
-  if (held < 2) return 0;
-  const int count = file.Read(1).Int16(1);
-  return std::clamp<int>(count, 0, static_cast<int>(held - 1));
 }
 
 Four AmountsOf(const posting::GlEntryRecord& e) {
@@ -335,7 +329,7 @@ void PrintDepositSlip(Run& run) {
       break;
     }
     posting::OpenGlEntryFile(run.entries, period);
-    const int count = CountedRecords(run.entries);
+    const int count = lib::CountedRecords(run.entries);
     for (int record = 2; record <= count + 1; ++record) {
       if (lib::ReportCancelRequested()) {
         // Reading stops here; what was printed before is closed with its totals.

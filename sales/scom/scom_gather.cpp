@@ -5,6 +5,7 @@
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
@@ -24,14 +25,6 @@ std::string RecordNumberBytes(int record_number) {
 }
 
 std::string PeriodText(int period) { return (period < 10 ? "0" : "") + std::to_string(period); }
-
-// The count of a counted file's header, clipped to the records the file holds.
-int CountedRecords(lib::DataFile& file) {
-  const int64_t held = file.RecordCount();
-  if (held < 2) return 0;
-  const int count = file.Read(1).Int16(1);
-  return std::clamp<int>(count, 0, static_cast<int>(held - 1));
-}
 
 void ShowCancelled() {
   lib::ClearLine(lib::kPromptLine);
@@ -223,7 +216,7 @@ void GatherInvoices(Run& run) {
     }
     posting::OpenProfitFile(run.profit, period);
     run.open_period = period;
-    const int count = CountedRecords(run.profit);
+    const int count = lib::CountedRecords(run.profit);
     lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Sorting records. Please wait ..."));
     for (int record = 2; record <= count + 1; ++record) {
       if (lib::ReportCancelRequested()) {
