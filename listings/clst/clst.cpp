@@ -342,11 +342,7 @@ void ClstMain() {
       Leave();
     }
     report_kit::ClearRow(lib::kConfirmLine);
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer == "Y") {
+    if (report_kit::AnswersConfirmed()) {
       PrintCustomerListing(run);
       Leave();
     }

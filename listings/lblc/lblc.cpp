@@ -538,11 +538,7 @@ void LblcMain() {
     q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
     report_kit::ClearRow(lib::kConfirmLine);
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer != "Y") {
+    if (!report_kit::AnswersConfirmed()) {
       q = 1;
       continue;
     }

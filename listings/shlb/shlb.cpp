@@ -311,11 +311,7 @@ void ShlbMain() {
     if (move == report_kit::Move::kLeave) report_kit::LeaveWithStickers();
     field = report_kit::NextQuestion(field, kFields, move);
     if (field <= kFields) continue;
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer == "Y") {
+    if (report_kit::AnswersConfirmed()) {
       PrintShippingLabels(run);
       report_kit::LeaveWithStickers();
     }
