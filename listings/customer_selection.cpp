@@ -117,12 +117,7 @@ int DistinctSalesreps(const customers::SalesrepTable& table) {
 }
 
 bool TerritoryMatches(const std::string& pattern, const std::string& territory) {
-  std::string p = lib::PadRight(pattern, 3);
-  const std::string t = lib::PadRight(territory, 3);
-  for (size_t i = 0; i < 3; ++i) {
-    if (p[i] == '?') p[i] = t[i];
-  }
-  return p == t;
+  return report_kit::PatternMatches(pattern, territory);
 }
 
 namespace {

@@ -85,6 +85,15 @@ std::string CustomerFiles::EndBillTo(std::string_view program_code, bool up,
   return "";
 }
 
+bool PatternMatches(std::string_view pattern, std::string_view value) {
+  std::string filled = lib::PadRight(pattern, 3);
+  const std::string own = lib::PadRight(value, 3);
+  for (size_t i = 0; i < filled.size(); ++i) {
+    if (filled[i] == '?') filled[i] = own[i];
+  }
+  return filled == own;
+}
+
 CodeTables LoadCodeTables(const TablesNeeded &needed) {
   CodeTables tables;
   lib::DataFile file;

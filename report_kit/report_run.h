@@ -77,6 +77,10 @@ struct TablesNeeded {
 CodeTables LoadCodeTables(const TablesNeeded &needed = {});
 void RequireCodeTables(const CodeTables &tables, const TablesNeeded &needed = {});
 
+// A three-character code (a territory, a salesrep) against a selection's pattern whose "?" stand
+// for any character, both taken as 3 characters.
+bool PatternMatches(std::string_view pattern, std::string_view value);
+
 // Pick-list texts: terms and types as "nn description" padded to 14, salesreps
 // as the code (3) and the name (25).
 std::vector<std::string> TermsPickList(const customers::TermsTable &terms);

@@ -512,14 +512,6 @@ std::array<int, 12> ColumnTabFor(std::string_view sort_order) {
   return {1, 5, 40, 47, 56, 69, 77, 85, 93, 107, 115, 127};
 }
 
-bool PatternMatches(std::string_view pattern, std::string_view value) {
-  std::string filled = lib::PadRight(pattern, 3);
-  const std::string own = lib::PadRight(value, 3);
-  for (size_t i = 0; i < filled.size(); ++i) {
-    if (filled[i] == '?') filled[i] = own[i];
-  }
-  return filled == own;
-}
 
 void ScomMain() {
   lib::CommonBlock& b = lib::Common();

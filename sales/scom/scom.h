@@ -70,8 +70,7 @@ struct KeyLayout {
 };
 KeyLayout LayoutFor(std::string_view sort_order, bool bill_to_totals);
 
-// A pattern with "?" for any character matches value (both taken as 3 characters).
-bool PatternMatches(std::string_view pattern, std::string_view value);
+using report_kit::PatternMatches;
 
 // The margin percent column: "" for 0, ">10000", "<-1000" or "####.#". On a detail line the
 // percent is taken only when net > 0, on a total line when net is not 0.

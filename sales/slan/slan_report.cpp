@@ -518,13 +518,7 @@ void PrintSalesReport(Run& run) {
 // --- the pure parts -----------------------------------------------------------------------------
 
 bool PatternMatches(std::string_view pattern, std::string_view value) {
-  if (pattern == kAll) return true;
-  std::string filled(pattern);
-  const std::string own(value);
-  for (size_t i = 0; i < filled.size() && i < 3; ++i) {
-    if (filled[i] == '?' && i < own.size()) filled[i] = own[i];
-  }
-  return filled == own;
+  return pattern == kAll || report_kit::PatternMatches(pattern, value);
 }
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {

@@ -188,13 +188,8 @@ bool Cancelled(Report& r) {
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
   if (c.IsDeleted()) return false;
-  if (s.territory != kAll) {
-    std::string pattern = lib::PadRight(s.territory, 3);
-    const std::string own = c.Territory();
-    for (size_t i = 0; i < 3 && i < own.size(); ++i) {
-      if (pattern[i] == '?') pattern[i] = own[i];
-    }
-    if (pattern != own) return false;
+  if (s.territory != kAll && !report_kit::PatternMatches(s.territory, c.Territory())) {
+    return false;
   }
   if (s.type != kAll && std::atoi(s.type.c_str()) != c.TypeNumber()) return false;
   if (s.terms != kAll && std::atoi(s.terms.c_str()) != c.TermsNumber()) return false;

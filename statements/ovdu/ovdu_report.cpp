@@ -309,12 +309,7 @@ void AgedItemGatherer::Visit(int record, const posting::LedgerRecord& p) {
 }
 
 bool TerritoryMatches(std::string_view pattern, std::string_view territory) {
-  std::string filled = lib::PadRight(pattern, 3);
-  const std::string own = lib::PadRight(territory, 3);
-  for (size_t i = 0; i < filled.size(); ++i) {
-    if (filled[i] == '?') filled[i] = own[i];
-  }
-  return filled == own;
+  return report_kit::PatternMatches(pattern, territory);
 }
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
