@@ -94,6 +94,15 @@ bool PatternMatches(std::string_view pattern, std::string_view value) {
   return filled == own;
 }
 
+bool MatchesTableAnswers(const customers::CustomerRecord &c, const std::string &type,
+                         const std::string &terms, const std::string &salesrep,
+                         const std::string &currency) {
+  if (type != kAll && std::atoi(type.c_str()) != c.TypeNumber()) return false;
+  if (terms != kAll && std::atoi(terms.c_str()) != c.TermsNumber()) return false;
+  if (salesrep != kAll && lib::PadRight(salesrep, 3) != c.SalesrepCode()) return false;
+  return currency == kAll || currency == c.Currency();
+}
+
 CodeTables LoadCodeTables(const TablesNeeded &needed) {
   CodeTables tables;
   lib::DataFile file;

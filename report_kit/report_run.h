@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "customers/code_tables.h"
+#include "customers/customer_file.h"
 #include "lib/data_file.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -80,6 +81,12 @@ void RequireCodeTables(const CodeTables &tables, const TablesNeeded &needed = {}
 // A three-character code (a territory, a salesrep) against a selection's pattern whose "?" stand
 // for any character, both taken as 3 characters.
 bool PatternMatches(std::string_view pattern, std::string_view value);
+
+// A customer against a selection's table answers, each kAll for all: the type and terms row
+// numbers, the salesrep code and the currency.
+bool MatchesTableAnswers(const customers::CustomerRecord &c, const std::string &type,
+                         const std::string &terms, const std::string &salesrep,
+                         const std::string &currency);
 
 // Pick-list texts: terms and types as "nn description" padded to 14, salesreps
 // as the code (3) and the name (25).

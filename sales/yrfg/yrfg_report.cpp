@@ -191,11 +191,7 @@ bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
   if (s.territory != kAll && !report_kit::PatternMatches(s.territory, c.Territory())) {
     return false;
   }
-  if (s.type != kAll && std::atoi(s.type.c_str()) != c.TypeNumber()) return false;
-  if (s.terms != kAll && std::atoi(s.terms.c_str()) != c.TermsNumber()) return false;
-  if (s.salesrep != kAll && lib::PadRight(s.salesrep, 3) != c.SalesrepCode()) return false;
-  if (s.currency != kAll && s.currency != c.Currency()) return false;
-  return true;
+  return report_kit::MatchesTableAnswers(c, s.type, s.terms, s.salesrep, s.currency);
 }
 
 int HistoryRecordOf(const customers::CustomerRecord& c, int year) {
