@@ -199,6 +199,15 @@ std::optional<CodeRangeWalk::Step> LastBillTo(CustomerFiles& files, const std::s
   return std::nullopt;
 }
 
+std::string ClearedRangeEnd(CustomerFiles& files, bool first, const std::string& start) {
+  if (first) {
+    const auto found = FirstBillTo(files, "      ");
+    return found ? found->code : "      ";
+  }
+  const auto found = LastBillTo(files, start);
+  return found ? found->code : start;
+}
+
 std::string AskTableEntry(const TableQuestion& q, std::vector<std::string>& table,
                           std::string& selection) {
   const bool rep = q.kind == TableKind::kSalesrep;

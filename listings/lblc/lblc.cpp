@@ -211,11 +211,7 @@ std::string AskBillToOnly(Run& run) {
   return key;
 }
 
-void NotBillTo() {
-  report_kit::Beep();
-  lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
-                         lib::Common().ColourMessage);
-}
+void NotBillTo() { report_kit::Refuse("This is not a bill to customer."); }
 
 std::string AskFirstShipTo(Run& run) {
   for (;;) {
@@ -225,8 +221,7 @@ std::string AskFirstShipTo(Run& run) {
         listings::AskCodeOnRow23(run.files, "first ship to.", run.first, answer);
     if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
-      auto first = listings::FirstBillTo(run.files, "      ");
-      run.first = first ? first->code : "      ";
+      run.first = listings::ClearedRangeEnd(run.files, true, run.first);
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
         report_kit::Beep();
@@ -250,8 +245,7 @@ std::string AskLastShipTo(Run& run) {
     const std::string key = listings::AskCodeOnRow23(run.files, "last ship to.", run.last, answer);
     if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
-      auto last = listings::LastBillTo(run.files, run.first);
-      run.last = last ? last->code : run.first;
+      run.last = listings::ClearedRangeEnd(run.files, false, run.first);
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
         report_kit::Beep();
