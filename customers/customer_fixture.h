@@ -9,9 +9,11 @@
 //                                .Entry("ACME  ", bill).Entry("ACME01", ship).Bytes());
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "customers/counted_fixture.h"
@@ -101,6 +103,11 @@ class CustomerFileBuilder {
 class CustomerIndexBuilder {
  public:
   CustomerIndexBuilder() : file_(kCustomerIndexRecordLength) {}
+  // The entries (key, record number) in the order given.
+  explicit CustomerIndexBuilder(std::initializer_list<std::pair<std::string_view, int>> entries)
+      : CustomerIndexBuilder() {
+    for (const auto& [key, record_number] : entries) Entry(key, record_number);
+  }
   CustomerIndexBuilder& Entry(std::string_view key, int record_number) {
     file_.Record(CustomerIndexEntry(key, static_cast<int16_t>(record_number)).Bytes());
     return *this;

@@ -195,11 +195,8 @@ class PaidInvoicesTest : public HousekeepingTest {
     file.Add(cfx::ShipTo("C1S1  ", "C1    "));
     file.Add(c2);
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cfx::CustomerIndexBuilder()
-                             .Entry("C1    ", 2)
-                             .Entry("C1S1  ", 3)
-                             .Entry("C2    ", 4)
-                             .Bytes());
+    WriteFile("ARINDEX",
+              cfx::CustomerIndexBuilder({{"C1    ", 2}, {"C1S1  ", 3}, {"C2    ", 4}}).Bytes());
     files_.OpenAll();
     work1_.Open("HSKP1X", 18, platform::OpenMode::kCreate, lib::FileKind::kWork);
     work2_.Open("HSKP2X", 4, platform::OpenMode::kCreate, lib::FileKind::kWork);
@@ -443,11 +440,8 @@ class ZeroTest : public HousekeepingTest {
     c3.SetTaxRate2(7);
     file.Add(c3);
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cfx::CustomerIndexBuilder()
-                             .Entry("C1    ", 2)
-                             .Entry("C1S1  ", 3)
-                             .Entry("C2    ", 4)
-                             .Entry("C3    ", 5)
+    WriteFile("ARINDEX", cfx::CustomerIndexBuilder(
+                             {{"C1    ", 2}, {"C1S1  ", 3}, {"C2    ", 4}, {"C3    ", 5}})
                              .Bytes());
     WriteFile("ARBKET", pfx::LedgerFile({pfx::Entry("C1", "C1", "1", 1, "", 50, 3),
                                          pfx::Entry("C1S1", "C1", "2", 1, "", 20, 0),

@@ -7,6 +7,7 @@
 #include "lib/common.h"
 #include "lib/spdate.h"
 #include "lib/sysparam.h"
+#include "lib/sysparam_fixture.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "tests/support/screen_fixture.h"
@@ -16,19 +17,15 @@ namespace {
 
 namespace k = platform::keys;
 
-std::string YearCopy(int yy) {
-  FiscalYearRecord year;
-  year.SetUp(MonthEndPeriods(yy, 1));
-  return year.Bytes();
-}
+using fixtures::CalendarYearBytes;
 
 class DateEntryTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Common().FiscalYear1 = YearCopy(91);
-    Common().FiscalYear2 = YearCopy(92);
-    Common().FiscalYear3 = YearCopy(93);
+    Common().FiscalYear1 = CalendarYearBytes(91);
+    Common().FiscalYear2 = CalendarYearBytes(92);
+    Common().FiscalYear3 = CalendarYearBytes(93);
   }
 
   // Runs the entry at row 10, column 20 until it returns.
@@ -205,9 +202,9 @@ TEST_F(MonthCalendarTest, DrawsTheFrameTheWeekdaysAndTheMonth) {
 }
 
 TEST_F(MonthCalendarTest, ShowsPresentDayMonthsWithTheirRealWeekdays) {
-  Common().FiscalYear1 = YearCopy(23);
-  Common().FiscalYear2 = YearCopy(24);
-  Common().FiscalYear3 = YearCopy(25);
+  Common().FiscalYear1 = CalendarYearBytes(23);
+  Common().FiscalYear2 = CalendarYearBytes(24);
+  Common().FiscalYear3 = CalendarYearBytes(25);
   EnterUntilKeysRunOut("240314", kCheckPickFromCalendar, 0);
   EXPECT_EQ(Title(), "        March   2024       ");
   EXPECT_EQ(Cells(DayRow(5, 1), DayColumn(5, 1), 3), "  1");  // a Friday
@@ -234,9 +231,9 @@ TEST_F(MonthCalendarTest, SelectionKeysStayInsideTheMonth) {
       {"930315", {k::kPageDown, k::kPageDown}, "930501"},
       {"930115", {"x", k::kF1, k::kHome}, "930115"},
   };
-  Common().FiscalYear1 = YearCopy(92);
-  Common().FiscalYear2 = YearCopy(93);
-  Common().FiscalYear3 = YearCopy(94);
+  Common().FiscalYear1 = CalendarYearBytes(92);
+  Common().FiscalYear2 = CalendarYearBytes(93);
+  Common().FiscalYear3 = CalendarYearBytes(94);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     Keys(c.keys);
@@ -246,14 +243,14 @@ TEST_F(MonthCalendarTest, SelectionKeysStayInsideTheMonth) {
 }
 
 TEST_F(MonthCalendarTest, PagingStopsAtTheYearsTheEntryTakes) {
-  Common().FiscalYear1 = YearCopy(97);
-  Common().FiscalYear2 = YearCopy(98);
-  Common().FiscalYear3 = YearCopy(99);
+  Common().FiscalYear1 = CalendarYearBytes(97);
+  Common().FiscalYear2 = CalendarYearBytes(98);
+  Common().FiscalYear3 = CalendarYearBytes(99);
   Keys({k::kPageDown, k::kEnter});
   EXPECT_EQ(Pick("991215"), "991215");
-  Common().FiscalYear1 = YearCopy(11);
-  Common().FiscalYear2 = YearCopy(12);
-  Common().FiscalYear3 = YearCopy(13);
+  Common().FiscalYear1 = CalendarYearBytes(11);
+  Common().FiscalYear2 = CalendarYearBytes(12);
+  Common().FiscalYear3 = CalendarYearBytes(13);
   Keys({k::kPageUp, k::kEnter});
   EXPECT_EQ(Pick("110115"), "110115");
 }

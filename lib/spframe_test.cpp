@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/user_account.h"
+#include "tests/support/data_dir_fixture.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -295,19 +296,12 @@ class ForwardingStarter final : public platform::ProgramStarter {
   std::function<void()> at_start_;
 };
 
-class FrameTest : public testing_support::ScreenTest {
+class FrameTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     block_ = testing_support::StandardBlock();
     block_.DataDrive = "K";
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-  }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
   }
   FrameSides Sides(std::function<void()> at_start = {}) {
     FrameSides sides;
@@ -346,7 +340,6 @@ class FrameTest : public testing_support::ScreenTest {
     return program_spec;
   }
 
-  testing_support::TempDir dir_;
   CommonBlock block_;
   std::optional<platform::CarriedState> carrier_;
   platform::RecordingProgramStarter recorder_;

@@ -7,6 +7,7 @@
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "platform/host_path.h"
+#include "tests/support/data_dir_fixture.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,15 +27,10 @@ struct Code {
 };
 
 // A customer index pair and customer file in a data directory on drive K.
-class LookUpTest : public testing_support::ScreenTest {
+class LookUpTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-    Common().DataDirectory = "";
+    ScreenDataDirTest::SetUp();
     auto& console = platform::TheConsole();
     for (int row = 1; row <= 25; ++row) {
       console.Colour(row % 16, (row + 2) % 8);
@@ -47,8 +43,7 @@ class LookUpTest : public testing_support::ScreenTest {
     platform::TheConsole().DetachBackend();
     main_.Close();
     customers_.Close();
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
 
   // Writes the index, the overflow list and a customer record for every live code.
@@ -148,7 +143,6 @@ class LookUpTest : public testing_support::ScreenTest {
     EXPECT_EQ(Common().ColourBackground, 1);
   }
 
-  testing_support::TempDir dir_;
   DataFile main_;
   DataFile customers_;
   OverflowList list_;

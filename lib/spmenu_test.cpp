@@ -7,6 +7,7 @@
 
 #include "lib/spdate.h"
 #include "lib/sysparam.h"
+#include "lib/sysparam_fixture.h"
 #include "tests/support/screen_fixture.h"
 
 namespace lib {
@@ -14,22 +15,11 @@ namespace {
 
 namespace k = platform::keys;
 
-std::string YearCopy(int yy) {
-  FiscalYearRecord year;
-  year.SetUp(MonthEndPeriods(yy, 1));
-  return year.Bytes();
-}
+using fixtures::CalendarYearBytes;
 
 std::string DivisionEntry(const std::string& code, const std::string& name, float rate1,
                           float rate2, const std::string& centre) {
-  DivisionRecord record;
-  record.SetDivision(code);
-  record.SetDivisionName(name);
-  record.SetTaxRate1(rate1);
-  record.SetTaxRate2(rate2);
-  record.SetProfitCentre(centre);
-  record.SetProfitCentreName("Centre " + centre);
-  return record.Bytes();
+  return fixtures::DivisionBytes(code, name, rate1, rate2, centre, "Centre " + centre);
 }
 
 uint8_t Attribute(int foreground, int background) {
@@ -83,9 +73,9 @@ class MenuWindowTest : public testing_support::ScreenTest {
   }
 
   void SetUpFiscalYears() {
-    Common().FiscalYear1 = YearCopy(91);
-    Common().FiscalYear2 = YearCopy(92);
-    Common().FiscalYear3 = YearCopy(93);
+    Common().FiscalYear1 = CalendarYearBytes(91);
+    Common().FiscalYear2 = CalendarYearBytes(92);
+    Common().FiscalYear3 = CalendarYearBytes(93);
   }
   // Two divisions in record order 02, 01, 02, 02: division 01 has one profit centre, 02 has
   // three (01, 03, 02 in record order).
@@ -102,14 +92,17 @@ class MenuWindowTest : public testing_support::ScreenTest {
     c.TaxRate1 = 0.05f;
     c.TaxRate2 = 0.06f;
   }
-  void ExpectDivisionUnchanged() const {
+  // The division the block holds: codes, name and the two tax rates.
+  static void ExpectDivision(const std::string& division, const std::string& centre,
+                             const std::string& name, float rate1, float rate2) {
     const CommonBlock& c = Common();
-    EXPECT_EQ(c.CurrentDivision, "01");
-    EXPECT_EQ(c.CurrentProfitCentre, "01");
-    EXPECT_EQ(c.CurrentDivisionName, "Head Office");
-    EXPECT_FLOAT_EQ(c.TaxRate1, 0.05f);
-    EXPECT_FLOAT_EQ(c.TaxRate2, 0.06f);
+    EXPECT_EQ(c.CurrentDivision, division);
+    EXPECT_EQ(c.CurrentProfitCentre, centre);
+    EXPECT_EQ(c.CurrentDivisionName, name);
+    EXPECT_FLOAT_EQ(c.TaxRate1, rate1);
+    EXPECT_FLOAT_EQ(c.TaxRate2, rate2);
   }
+  void ExpectDivisionUnchanged() const { ExpectDivision("01", "01", "Head Office", 0.05f, 0.06f); }
 };
 
 // --- Geometry ---------------------------------------------------------------------------------
@@ -350,7 +343,7 @@ TEST(AccountingDateCanChange, NeedsAFiscalYearWithADateThatPasses) {
   CommonBlock block;
   block.EnteredPeriod = 7;
   EXPECT_FALSE(AccountingDateCanChange(block));
-  block.FiscalYear2 = YearCopy(92);
+  block.FiscalYear2 = CalendarYearBytes(92);
   EXPECT_TRUE(AccountingDateCanChange(block));
   EXPECT_EQ(block.EnteredPeriod, 7);  // the probe leaves the last entry's period alone
   FiscalYearRecord unmarked;
@@ -359,7 +352,7 @@ TEST(AccountingDateCanChange, NeedsAFiscalYearWithADateThatPasses) {
   block.FiscalYear2 = unmarked.Bytes();
   EXPECT_FALSE(AccountingDateCanChange(block));
   // Period ends with years the date entry does not take (before 11) give no date.
-  block.FiscalYear2 = YearCopy(5);
+  block.FiscalYear2 = CalendarYearBytes(5);
   EXPECT_FALSE(AccountingDateCanChange(block));
 }
 
@@ -373,12 +366,7 @@ TEST_F(MenuWindowTest, DivisionWithOneProfitCentreIsSetWithoutTheSecondQuestion)
   // The field shows the current code with the cursor after it: Tab empties it for typing.
   Keys({"P", k::kTab, "0", "1", k::kEnter, k::kEsc});
   Run(ThreeActions());
-  const CommonBlock& c = Common();
-  EXPECT_EQ(c.CurrentDivision, "01");
-  EXPECT_EQ(c.CurrentProfitCentre, "01");
-  EXPECT_EQ(c.CurrentDivisionName, "Head Office");
-  EXPECT_FLOAT_EQ(c.TaxRate1, 0.05f);
-  EXPECT_FLOAT_EQ(c.TaxRate2, 0.06f);
+  ExpectDivision("01", "01", "Head Office", 0.05f, 0.06f);
   // (79 - 55) / 2 + 1 = 13.
   EXPECT_EQ(Row(24),
             std::string(12, ' ') + "(M)aster menu.  (D)ate.  (P)rofit center and divsion.");
@@ -398,13 +386,8 @@ TEST_F(MenuWindowTest, DivisionWithSeveralProfitCentresAsksForOneFromThatDivisio
   Keys({"P", k::kTab, "0", "2", k::kEnter, k::kTab, "0", "3", k::kEnter, "2"});
   const Outcome out = Run(ThreeActions());
   EXPECT_EQ(out.choice, "2");
-  const CommonBlock& c = Common();
-  EXPECT_EQ(c.CurrentDivision, "02");
-  EXPECT_EQ(c.CurrentProfitCentre, "03");
   // Name and rates from the division's first record, the rates to four decimals.
-  EXPECT_EQ(c.CurrentDivisionName, "North");
-  EXPECT_FLOAT_EQ(c.TaxRate1, 0.07f);
-  EXPECT_FLOAT_EQ(c.TaxRate2, 0.1235f);
+  ExpectDivision("02", "03", "North", 0.07f, 0.1235f);
 }
 
 TEST_F(MenuWindowTest, DivisionPromptAndCurrentCodeStandOnThePromptLine) {

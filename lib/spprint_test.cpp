@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/recovery.h"
+#include "tests/support/printer_capture.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,12 +46,7 @@ class PrintTest : public testing_support::ScreenTest {
     ScreenTest::SetUp();
     saved_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    for (PrinterPortName port : {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
-                                 PrinterPortName::kCom1, PrinterPortName::kCom2}) {
-      auto capture = std::make_shared<PrinterCapture>();
-      captures_.push_back(capture);
-      platform::SetPrinterDestination(port, PrinterDestination::Captured(capture));
-    }
+    printers_.CaptureAll();
     ResetPrintStateForTests();
     Common().AccountingDate = "930105";
   }
@@ -60,13 +56,13 @@ class PrintTest : public testing_support::ScreenTest {
     std::filesystem::current_path(saved_dir_);
     ScreenTest::TearDown();
   }
-  PrinterCapture& Port(PrinterPortName port) { return *captures_[static_cast<size_t>(port)]; }
+  PrinterCapture& Port(PrinterPortName port) { return printers_.Port(port); }
 
   testing_support::TempDir dir_;
 
  private:
   std::filesystem::path saved_dir_;
-  std::vector<std::shared_ptr<PrinterCapture>> captures_;
+  testing_support::CapturedPrinters printers_;
 };
 
 // A small report as the report programs write it: a two-line heading and five records, three

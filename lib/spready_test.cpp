@@ -12,6 +12,8 @@
 #include "lib/spprint.h"
 #include "platform/host_path.h"
 #include "platform/printer_port.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/printer_capture.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,22 +25,13 @@ using platform::PrinterDestination;
 using platform::PrinterPortName;
 namespace k = platform::keys;
 
-class PrinterReadyTest : public testing_support::ScreenTest {
+class PrinterReadyTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     saved_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    Common().DataDrive = "K";
-    for (PrinterPortName port : {PrinterPortName::kLpt1, PrinterPortName::kLpt2,
-                                 PrinterPortName::kCom1, PrinterPortName::kCom2}) {
-      auto capture = std::make_shared<PrinterCapture>();
-      captures_.push_back(capture);
-      platform::SetPrinterDestination(port, PrinterDestination::Captured(capture));
-    }
+    printers_.CaptureAll();
     ResetPrintStateForTests();
     ResetPrinterReadyForTests();
     Common().CompanyName = "Kestovan Test Company";
@@ -50,21 +43,18 @@ class PrinterReadyTest : public testing_support::ScreenTest {
     ResetPrinterReadyForTests();
     ResetPrintStateForTests();
     platform::ResetPrinterDestinations();
-    platform::SetDriveMap(platform::DriveMap{});
     std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
   void Ready(PrinterTableVariant variant = PrinterTableVariant::kStandard) {
     int16_t mode = 1, change = -1, spare = -1, row = 24;
     PrinterReady(mode, change, spare, row, variant);
   }
-  PrinterCapture& Port(PrinterPortName port) { return *captures_[static_cast<size_t>(port)]; }
-
-  testing_support::TempDir dir_;
+  PrinterCapture& Port(PrinterPortName port) { return printers_.Port(port); }
 
  private:
   std::filesystem::path saved_dir_;
-  std::vector<std::shared_ptr<PrinterCapture>> captures_;
+  testing_support::CapturedPrinters printers_;
 };
 
 TEST_F(PrinterReadyTest, SpaceConfirmsThePrinterShownInTheReadyPrompt) {

@@ -18,15 +18,7 @@ namespace k = platform::keys;
 
 using Recorder = testing_support::ScreenRecorder;
 
-std::string PictureRow(const platform::ScreenState& screen, int row) {
-  std::string text;
-  for (int c = 0; c < 80; ++c) {
-    text.push_back(
-        static_cast<char>(screen.cells[static_cast<std::size_t>((row - 1) * 80 + c)].character));
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using testing_support::PictureRow;
 
 // The shell runs in a temporary working directory; SHELL names a script that notes that it ran
 // and exits at once, so no test waits for a user.

@@ -17,6 +17,32 @@
 
 namespace lib::fixtures {
 
+// A fiscal year's record as the common block holds a copy: the twelve month ends from January
+// of year yy.
+inline std::string CalendarYearBytes(int yy) {
+  FiscalYearRecord year;
+  year.SetUp(MonthEndPeriods(yy, 1));
+  return year.Bytes();
+}
+inline void SetDivision(DivisionRecord& division, std::string_view code, std::string_view name,
+                        float rate1, float rate2, std::string_view centre,
+                        std::string_view centre_name) {
+  division.SetDivision(code);
+  division.SetDivisionName(name);
+  division.SetTaxRate1(rate1);
+  division.SetTaxRate2(rate2);
+  division.SetProfitCentre(centre);
+  division.SetProfitCentreName(centre_name);
+}
+// A division record as the block's division list holds it.
+inline std::string DivisionBytes(std::string_view code, std::string_view name, float rate1,
+                                 float rate2, std::string_view centre,
+                                 std::string_view centre_name) {
+  DivisionRecord division;
+  SetDivision(division, code, name, rate1, rate2, centre, centre_name);
+  return division.Bytes();
+}
+
 class SysparamBuilder {
  public:
   // A fiscal year y (1..3) set up with the twelve month ends from first_month of year yy.
@@ -59,12 +85,7 @@ class SysparamBuilder {
                             std::string_view centre, std::string_view centre_name) {
     const int record = kDivisionRecordFirst + divisions_;
     DivisionRecord division(RecordAt(record));
-    division.SetDivision(code);
-    division.SetDivisionName(name);
-    division.SetTaxRate1(rate1);
-    division.SetTaxRate2(rate2);
-    division.SetProfitCentre(centre);
-    division.SetProfitCentreName(centre_name);
+    SetDivision(division, code, name, rate1, rate2, centre, centre_name);
     Put(record, division.Record());
     ++divisions_;
     return *this;

@@ -151,7 +151,14 @@ void Console::AttachBackend(std::unique_ptr<ConsoleBackend> backend) {
 void Console::DetachBackend() { backend_.reset(); }
 
 void Console::Flush() {
-  if (backend_ != nullptr) backend_->Render(state_);
+  if (backend_ == nullptr) return;
+  backend_->Render(state_);
+  last_flush_ = std::chrono::steady_clock::now();
+}
+
+void Console::FlushIfDue() {
+  if (backend_ == nullptr) return;
+  if (std::chrono::steady_clock::now() - last_flush_ >= std::chrono::milliseconds(100)) Flush();
 }
 
 Console& TheConsole() {

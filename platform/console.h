@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -90,11 +91,14 @@ class Console {
   void DetachBackend();
   bool HasBackend() const { return backend_ != nullptr; }
   void Flush();
+  // Flush() when the last one is 100 ms old: for progress lines of a long run that reads no key.
+  void FlushIfDue();
 
  private:
   ScreenState state_;
   int bell_count_ = 0;
   std::unique_ptr<ConsoleBackend> backend_;
+  std::chrono::steady_clock::time_point last_flush_{};
 };
 
 // The one screen of the program.

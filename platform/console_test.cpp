@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace platform {
 namespace {
 
@@ -146,6 +149,20 @@ TEST(Console, HeadlessCountsBellsAndBackendGetsFlushesAndBells) {
   EXPECT_EQ(console.BellCount(), 3);
   console.DetachBackend();
   EXPECT_FALSE(console.HasBackend());
+}
+
+// A run that reads no key still shows its progress: FlushIfDue renders once the last render is
+// old enough, and never without a back end.
+TEST(Console, FlushIfDueRendersWhenTheLastRenderIsOld) {
+  Console console;
+  console.FlushIfDue();
+  int renders = 0, bells = 0;
+  console.AttachBackend(std::make_unique<CountingBackend>(&renders, &bells));
+  console.FlushIfDue();
+  EXPECT_EQ(renders, 1);  // never rendered before
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  console.FlushIfDue();
+  EXPECT_EQ(renders, 2);
 }
 
 TEST(ScreenState, SerializeAndParseKeepEverything) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/recovery.h"
@@ -77,6 +78,19 @@ class UpdateJournalTest : public ::testing::Test {
     ASSERT_TRUE(a.Write(4, Rec('D')).ok());
     ASSERT_TRUE(b.Truncate(0).ok());
     ASSERT_TRUE(b.Write(1, Rec('X')).ok());
+  }
+  // A station killed in its update once it has changed A's record 2, holding B's lock too when
+  // asked.
+  void KillMidUpdateOfA(bool holding_b = false) {
+    RunAndKill([&] {
+      SharedFile a = OpenLocked(A());
+      std::optional<SharedFile> b;
+      if (holding_b) b = OpenLocked(B());
+      Result<UpdateJournal> journal = UpdateJournal::Begin(Dir());
+      ASSERT_TRUE(journal->Attach(a).ok());
+      ASSERT_TRUE(a.Write(2, Rec('B')).ok());
+      Die();
+    });
   }
   void ExpectOld() {
     EXPECT_EQ(dir_.Read("A.RND"), Rec('a') + Rec('b') + Rec('c'));
@@ -188,14 +202,7 @@ TEST_F(UpdateJournalTest, KillAfterAnyStepLeavesAllOldOrAllNew) {
 TEST_F(UpdateJournalTest, OpenReaderNeverSeesADeadUpdatesHalf) {
   Result<SharedFile> reader = SharedFile::Open(A(), kLen);
   ASSERT_TRUE(reader.ok());
-  RunAndKill([&] {
-    SharedFile a = OpenLocked(A());
-    SharedFile b = OpenLocked(B());
-    Result<UpdateJournal> journal = UpdateJournal::Begin(Dir());
-    ASSERT_TRUE(journal->Attach(a).ok());
-    ASSERT_TRUE(a.Write(2, Rec('B')).ok());
-    Die();
-  });
+  KillMidUpdateOfA(true);
   EXPECT_EQ(JournalCount(dir_), 1);
   Result<std::string> second = reader->Read(2);
   ASSERT_TRUE(second.ok());
@@ -222,13 +229,7 @@ TEST_F(UpdateJournalTest, LiveUpdateIsNotTouchedByOtherStations) {
 }
 
 TEST_F(UpdateJournalTest, LockingAnyFileOfTheDirectoryPutsADeadUpdateRight) {
-  RunAndKill([&] {
-    SharedFile a = OpenLocked(A());
-    Result<UpdateJournal> journal = UpdateJournal::Begin(Dir());
-    ASSERT_TRUE(journal->Attach(a).ok());
-    ASSERT_TRUE(a.Write(2, Rec('B')).ok());
-    Die();
-  });
+  KillMidUpdateOfA();
   {
     SharedFile held = OpenLocked(B());  // lock without looking: the lock itself looks
     EXPECT_EQ(JournalCount(dir_), 0);
@@ -252,13 +253,7 @@ TEST_F(UpdateJournalTest, DeadUpdatesWorkFilesAreRemoved) {
 }
 
 TEST_F(UpdateJournalTest, TornJournalEndIsIgnored) {
-  RunAndKill([&] {
-    SharedFile a = OpenLocked(A());
-    Result<UpdateJournal> journal = UpdateJournal::Begin(Dir());
-    ASSERT_TRUE(journal->Attach(a).ok());
-    ASSERT_TRUE(a.Write(2, Rec('B')).ok());
-    Die();
-  });
+  KillMidUpdateOfA();
   for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
     if (e.path().extension() == ".JNL") {
       std::ofstream(e.path(), std::ios::binary | std::ios::app) << "R\x40garbage";

@@ -28,16 +28,12 @@ inline constexpr int kChildKilled = 42;
 inline constexpr int kChildDone = 0;
 inline constexpr int kChildFailed = 3;
 
-// Runs update in a child process that ends itself (_exit, no unwinding, no flush of anything the
-// process still holds) right after its k-th write of an update. Gives kChildKilled when it was
-// ended so, kChildDone when the update finished with fewer writes, kChildFailed otherwise.
-inline int RunKilledAfterWrite(int k, const std::function<bool()>& update) {
+// Runs update in a child process after arm (which sets up how the child ends itself early).
+// Gives the status the child ended with: kChildDone when the update succeeded, else kChildFailed.
+inline int RunInChild(const std::function<void()>& arm, const std::function<bool()>& update) {
   const pid_t pid = fork();
   if (pid == 0) {
-    int writes = 0;
-    InstallUpdateWriteHook([&](const lib::DataFile&, int64_t) {
-      if (++writes == k) _exit(kChildKilled);
-    });
+    arm();
     bool ok = false;
     try {
       ok = update();
@@ -48,6 +44,19 @@ inline int RunKilledAfterWrite(int k, const std::function<bool()>& update) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs update in a child process that ends itself (_exit, no unwinding, no flush of anything the
+// process still holds) right after its k-th write of an update. Gives kChildKilled when it was
+// ended so, kChildDone when the update finished with fewer writes, kChildFailed otherwise.
+inline int RunKilledAfterWrite(int k, const std::function<bool()>& update) {
+  return RunInChild(
+      [k] {
+        InstallUpdateWriteHook([k, writes = 0](const lib::DataFile&, int64_t) mutable {
+          if (++writes == k) _exit(kChildKilled);
+        });
+      },
+      update);
 }
 
 // Runs body in n child processes at once and gives how many ended with status 0.

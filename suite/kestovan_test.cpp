@@ -152,10 +152,10 @@ TEST_F(KestovanTest, SecondStartFindsTheInstallationAndAsksNothing) {
 
 TEST_F(KestovanTest, LoginNotInTheTableIsRefused) {
   Install();
-  const size_t starts = starts_.Starts().size();
+  const size_t starts = runs_.Recorder().Starts().size();
   Keys({"x"});
   EXPECT_EQ(Start("bert", Settings()), KestovanOutcome::kRefused);
-  EXPECT_EQ(starts_.Starts().size(), starts);
+  EXPECT_EQ(runs_.Recorder().Starts().size(), starts);
   EXPECT_NE(Row(10).find("User bert is not in the level table"), std::string::npos);
   EXPECT_NE(Row(11).find("users.conf"), std::string::npos);
   EXPECT_NE(Row(12).find("bert = <level>"), std::string::npos);

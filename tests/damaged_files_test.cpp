@@ -66,13 +66,12 @@ Files Company() {
   file.At(beta).SetBalance(75);
   Files f;
   f["ARCUSTS"] = file.Bytes();
-  f["ARINDEX"] = cfx::CustomerIndexBuilder()
-                     .Entry("ACME  ", 4)
-                     .Entry("ACME01", 5)
-                     .Entry("BETA  ", 6)
-                     .Entry("CASH  ", 2)
-                     .Entry("GAMMA ", 7)
-                     .Entry("HOUSE ", 3)
+  f["ARINDEX"] = cfx::CustomerIndexBuilder({{"ACME  ", 4},
+                                            {"ACME01", 5},
+                                            {"BETA  ", 6},
+                                            {"CASH  ", 2},
+                                            {"GAMMA ", 7},
+                                            {"HOUSE ", 3}})
                      .Bytes();
   f["AROVER"] = cfx::CustomerIndexBuilder().Bytes();
   using posting::fixtures::Entry;

@@ -20,6 +20,7 @@
 #include "platform/program_start.h"
 #include "platform/shared_file.h"
 #include "platform/user_account.h"
+#include "tests/support/data_dir_fixture.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,21 +58,12 @@ class LockHolder {
   pid_t pid_ = -1;
 };
 
-class FrameProcessTest : public testing_support::ScreenTest {
+class FrameProcessTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
+    ScreenDataDirTest::SetUp();
     platform::InstallErrorPolicy(&handler_);
   }
-  void TearDown() override {
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
-  }
-  testing_support::TempDir dir_;
   lib::ErrorHandler handler_{"TRNP"};
 };
 

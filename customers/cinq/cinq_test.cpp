@@ -20,6 +20,7 @@
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 
 namespace cinq {
@@ -74,19 +75,7 @@ TEST(CinqDates, QuantitiesInTheirShortestForm) {
 
 // ---- the program on the headless console --------------------------------------------
 
-// Passes starts on to a recorder that outlives the frame.
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
+using testing_support::PictureRow;
 
 posting::LedgerRecord Entry(std::string_view customer, std::string_view invoice, int16_t type,
                             std::string_view date, double amount, int next,
@@ -97,11 +86,10 @@ posting::LedgerRecord Entry(std::string_view customer, std::string_view invoice,
   return e;
 }
 
-class CinqTest : public testing_support::ScreenTest {
+class CinqTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    data_.emplace();
+    ScreenDataDirTest::SetUp();
     lib::Common().AccountingDate = "240215";
     lib::Common().CurrentPeriod = 14;
     lib::Common().ModuleFlag[8] = "Y";
@@ -111,12 +99,9 @@ class CinqTest : public testing_support::ScreenTest {
   }
   void TearDown() override {
     platform::TheConsole().DetachBackend();
-    data_.reset();
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
-  void Write(std::string_view name, const std::string& bytes) {
-    data_->dir().Write(std::string(name) + ".RND", bytes);
-  }
+  void Write(std::string_view name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
 
   void WriteStandardFiles() {
     Write("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(23, 1).Bytes());
@@ -157,11 +142,8 @@ class CinqTest : public testing_support::ScreenTest {
     customers_.Add(bare);
     customers_.Link(2, 3);
     WriteCustomers();
-    Write("ARINDEX", cf::CustomerIndexBuilder()
-                         .Entry("ACME  ", 2)
-                         .Entry("ACME01", 3)
-                         .Entry("BARE  ", 4)
-                         .Bytes());
+    Write("ARINDEX",
+          cf::CustomerIndexBuilder({{"ACME  ", 2}, {"ACME01", 3}, {"BARE  ", 4}}).Bytes());
     Write("AROVER", cf::CustomerIndexBuilder().Bytes());
     Write("ARBKET", pf::LedgerFile({
                         Entry("ACME  ", "100", 1, "231215", 100, 3),   // 2: paid before the range
@@ -221,38 +203,20 @@ class CinqTest : public testing_support::ScreenTest {
 
   // Runs CINQ with the block as it stands and the keys queued.
   int Run() {
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(recorder_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string carried = lib::EncodeCommonBlock(lib::Common(), lib::BlockForm::kStandard);
-    sides.receive = [carried]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{carried, ScreenState{}.Serialize()};
-    };
     lib::ProgramSpec program_spec;
     program_spec.code = "CINQ";
     program_spec.form = lib::BlockForm::kLedgerHandOff;
-    return lib::RunProgram(program_spec, CinqMain, std::move(sides));
+    testing_support::HandIn in;
+    in.blank_screen = true;
+    return runs_.Run(program_spec, CinqMain, lib::Common(), in);
   }
-  std::string Target() const { return recorder_.Last() == nullptr ? "" : recorder_.Last()->target; }
-  lib::CommonBlock Handed() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_.Last()->state.block, lib::BlockForm::kLedgerHandOff);
-    EXPECT_TRUE(decoded.ok());
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string Target() const { return runs_.Target(); }
+  lib::CommonBlock Handed() const { return runs_.ExpectCarried(lib::BlockForm::kLedgerHandOff); }
 
-  static std::string RowOf(const ScreenState& s, int row) {
-    std::string text;
-    for (int c = 0; c < 80; ++c) text += static_cast<char>(s.cells[(row - 1) * 80 + c].character);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
   // The last picture (screen before a key) on which row holds text.
   const ScreenState* Picture(int row, const std::string& text) const {
     for (auto it = seen_.rbegin(); it != seen_.rend(); ++it) {
-      if (RowOf(*it, row).find(text) != std::string::npos) return &*it;
+      if (PictureRow(*it, row).find(text) != std::string::npos) return &*it;
     }
     return nullptr;
   }
@@ -271,9 +235,8 @@ class CinqTest : public testing_support::ScreenTest {
     Keys({k::kEnter});
   }
 
-  std::optional<testing_support::MappedDataDirectory> data_;
   cf::CustomerFileBuilder customers_;
-  platform::RecordingProgramStarter recorder_;
+  testing_support::ProgramRuns runs_;
   std::vector<ScreenState> seen_;
 };
 
@@ -285,8 +248,8 @@ TEST_F(CinqTest, BillToScreenAtLevelFiveInUsWordingWithoutCosts) {
   EXPECT_EQ(Run(), lib::kExitHandedOver);
   const ScreenState* s = Picture(3, "Acme Tools");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(RowOf(*s, 1).substr(0, 40), "  Ship to ACME            Bill to ACME  ");
-  EXPECT_NE(RowOf(*s, 1).find("No of Customer     3"), std::string::npos);
+  EXPECT_EQ(PictureRow(*s, 1).substr(0, 40), "  Ship to ACME            Bill to ACME  ");
+  EXPECT_NE(PictureRow(*s, 1).find("No of Customer     3"), std::string::npos);
   EXPECT_EQ(Cut(*s, 3, 53, 24), "Ending February 29, 2024");
   EXPECT_EQ(Cut(*s, 7, 3, 10), "Zip Code :");
   EXPECT_EQ(Cut(*s, 7, 14, 5), "90210");
@@ -295,7 +258,7 @@ TEST_F(CinqTest, BillToScreenAtLevelFiveInUsWordingWithoutCosts) {
   EXPECT_EQ(Cut(*s, 6, 53, 11) + Cut(*s, 6, 65, 13), "YTD Sales :      $150.00");
   // The balance up to the end of the range: entries after it and retired ones not counted.
   EXPECT_EQ(Cut(*s, 8, 53, 11) + Cut(*s, 8, 65, 13), "Balance   :      $280.00");
-  EXPECT_EQ(RowOf(*s, 10).find("Balance"), std::string::npos);
+  EXPECT_EQ(PictureRow(*s, 10).find("Balance"), std::string::npos);
   EXPECT_EQ(Cut(*s, 10, 26, 3), "WST");
   EXPECT_EQ(Cut(*s, 12, 26, 10), "Sam Seller");
   EXPECT_EQ(Cut(*s, 13, 26, 6), "Retail");
@@ -358,7 +321,7 @@ TEST_F(CinqTest, ACustomerWithNothingOffersNoOptionsAndTheNextCodeKeyWalks) {
   const ScreenState* bare = Picture(3, "Bare Bones");
   ASSERT_NE(bare, nullptr);
   for (int row = 12; row <= 20; ++row) {
-    EXPECT_EQ(RowOf(*bare, row).find("Do you wish to"), std::string::npos);
+    EXPECT_EQ(PictureRow(*bare, row).find("Do you wish to"), std::string::npos);
   }
   EXPECT_EQ(Cut(*bare, 15, 37, 8), "(U.S. $)");  // a blank currency is U.S. funds
   const ScreenState* warehouse = Picture(3, "Acme Warehouse");
@@ -374,7 +337,7 @@ TEST_F(CinqTest, LedgerDisplayGroupsDocumentsWithTheirBalancesAndTheGrandTotal) 
   Run();
   const ScreenState* s = Picture(24, "End of transaction detail display.");
   ASSERT_NE(s, nullptr);
-  EXPECT_NE(RowOf(*s, 3).find("Ck#"), std::string::npos);
+  EXPECT_NE(PictureRow(*s, 3).find("Ck#"), std::string::npos);
   EXPECT_EQ(Cut(*s, 1, 11, 6), "ACME  ");
   EXPECT_EQ(Cut(*s, 1, 35, 15), " Bill to ACME  ");
   EXPECT_EQ(Cut(*s, 1, 75, 3), "  1");
@@ -464,7 +427,7 @@ TEST_F(CinqTest, PrintReportHandsTheBillToAndTheRangeToLdrp) {
   EXPECT_EQ(handed.Ledger.BillToCode, "ACME  ");
   EXPECT_EQ(handed.Ledger.StartDate, "240115");
   EXPECT_EQ(handed.Ledger.EndDate, "240229");
-  EXPECT_EQ(RowOf(platform::TheConsole().State(), 24),
+  EXPECT_EQ(PictureRow(platform::TheConsole().State(), 24),
             lib::CentredText("Going to customer ledger printing program. Please wait ..."));
 }
 
@@ -496,7 +459,7 @@ TEST_F(CinqTest, OrdersDueInTheRangeAreListedLineByLine) {
   Run();
   const ScreenState* s = Picture(24, "End of transaction detail display.");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(RowOf(*s, 23).substr(1, 48), "Display all outstanding orders due for shipment ");
+  EXPECT_EQ(PictureRow(*s, 23).substr(1, 48), "Display all outstanding orders due for shipment ");
   EXPECT_EQ(Cut(*s, 23, 58, 8) + Cut(*s, 23, 71, 8), "24.02.0124.02.29");
   EXPECT_EQ(Cut(*s, 5, 2, 8) + "|" + Cut(*s, 5, 11, 6) + "|" + Cut(*s, 5, 18, 8) + "|" +
                 Cut(*s, 5, 54, 11) + "|" + Cut(*s, 5, 66, 13),
@@ -553,8 +516,8 @@ TEST_F(CinqTest, ADamagedLedgerChainIsReportedAndOffersNoLedger) {
   EXPECT_EQ(Run(), lib::kExitHandedOver);
   const ScreenState* s = Picture(24, "The ledger chain is damaged");
   ASSERT_NE(s, nullptr);
-  EXPECT_NE((RowOf(*s, 24) + RowOf(*s, 25)).find("record 60"), std::string::npos);
-  EXPECT_LE(RowOf(*s, 24).size(), 79u) << RowOf(*s, 24);
+  EXPECT_NE((PictureRow(*s, 24) + PictureRow(*s, 25)).find("record 60"), std::string::npos);
+  EXPECT_LE(PictureRow(*s, 24).size(), 79u) << PictureRow(*s, 24);
   for (int row = 12; row <= 20; ++row) EXPECT_EQ(Picture(row, "Display A/R ledger"), nullptr);
   EXPECT_EQ(Target(), "MENU");
   EXPECT_TRUE(KeysUsedUp());
@@ -576,8 +539,8 @@ TEST_F(CinqTest, ALevelOneUserIsRefusedAndTheSuiteRestarts) {
   lib::Common().UserLevel = "1";
   Keys({" "});
   Run();
-  ASSERT_NE(recorder_.Last(), nullptr);
-  EXPECT_FALSE(recorder_.Last()->carried);
+  ASSERT_NE(runs_.Last(), nullptr);
+  EXPECT_FALSE(runs_.Last()->carried);
   ASSERT_NE(Picture(12, "User is not authorized to use this routine."), nullptr);
 }
 
@@ -611,7 +574,7 @@ TEST_F(CinqTest, ALostIndexWithCustomersOnFileIsReportedNotAnEmptyFile) {
 
 TEST_F(CinqTest, ADamagedChainShowsItsBalanceAsDamagedNotZero) {
   // The first amount of ACME's chain is not a number.
-  std::string ledger = data_->dir().Read("ARBKET.RND");
+  std::string ledger = dir_.ReadFile("ARBKET");
   lib::RecordView r(ledger.substr(posting::kLedgerRecordLength, posting::kLedgerRecordLength));
   r.SetDouble(posting::LedgerRecord::kAmountPos, std::numeric_limits<double>::quiet_NaN());
   ledger.replace(posting::kLedgerRecordLength, posting::kLedgerRecordLength, r.bytes());

@@ -22,8 +22,9 @@
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace cmnt::testing {
 
@@ -80,14 +81,10 @@ inline std::vector<std::string> operator+(std::vector<std::string> a,
   return a;
 }
 
-class CmntTest : public testing_support::ScreenTest {
+class CmntTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
+    ScreenDataDirTest::SetUp();
     block_ = lib::Common();
     namespace f = customers::fixtures;
     WriteFile("ARTERM", f::TableBuilder(customers::kTermsRecordLength)
@@ -103,15 +100,10 @@ class CmntTest : public testing_support::ScreenTest {
                               .Record(f::Salesrep("AB ", "Al Brown", "1", "???").Record())
                               .Bytes());
   }
-  void TearDown() override {
-    lib::CloseAllFiles();
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
-  }
   void WriteFile(const std::string& name, const std::string& bytes) const {
-    dir_.Write(name + ".RND", bytes);
+    dir_.WriteFile(name, bytes);
   }
-  std::string ReadFile(const std::string& name) const { return dir_.Read(name + ".RND"); }
+  std::string ReadFile(const std::string& name) const { return dir_.ReadFile(name); }
   // Bill-tos CASH, HOUSE and ACME (with its ship-to ACME05) in ARINDEX, OVR in AROVER.
   void WriteAcmeCustomers() const {
     namespace f = customers::fixtures;
@@ -123,17 +115,12 @@ class CmntTest : public testing_support::ScreenTest {
     file.Add(f::BillTo("OVR   "));                             // 6
     file.Link(acme, five);
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("ACME  ", 4)
-                             .Entry("ACME05", 5)
-                             .Entry("CASH  ", 2)
-                             .Entry("HOUSE ", 3)
-                             .Bytes());
+    WriteFile("ARINDEX",
+              f::CustomerIndexBuilder({{"ACME  ", 4}, {"ACME05", 5}, {"CASH  ", 2}, {"HOUSE ", 3}})
+                  .Bytes());
     WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 6).Bytes());
   }
-  bool Exists(const std::string& name) const {
-    return std::filesystem::exists(dir_.path() / (name + ".RND"));
-  }
+  bool Exists(const std::string& name) const { return dir_.FileExists(name); }
 
   HookedKeyboard& Script(std::vector<std::string> keys) {
     auto keyboard = std::make_unique<HookedKeyboard>(std::move(keys));
@@ -144,41 +131,13 @@ class CmntTest : public testing_support::ScreenTest {
 
   // Runs CMNT in-process; the hand-over it ends with is recorded.
   int RunCmnt() {
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    auto* recorder = recorder_.get();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter* to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState& state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter* to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, lib::BlockForm::kStandard),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = "CMNT";
-    const int status = lib::RunProgram(program_spec, CmntMain, std::move(sides));
+    runs_.Forget();
+    const int status = runs_.Run("CMNT", CmntMain, block_, testing_support::BlankScreen());
     lib::Common().DataDrive = "K";
     return status;
   }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string HandedTo() const { return runs_.Target(); }
+  lib::CommonBlock HandedBlock() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
   customers::CustomerRecord Customer(int record_number) const {
     const std::string bytes = ReadFile("ARCUSTS");
@@ -191,9 +150,8 @@ class CmntTest : public testing_support::ScreenTest {
         lib::RecordView(ReadFile("ARCUSTS").substr(0, customers::kCustomerRecordLength)));
   }
 
-  testing_support::TempDir dir_;
   lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
+  testing_support::ProgramRuns runs_;
 };
 
 }  // namespace cmnt::testing

@@ -299,13 +299,12 @@ class DeletionTest : public CmntTest {
     file.Add(f::BillTo("OVR   "));  // 9
     file.Link(b1, s1).Link(b2, s2);
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", f::CustomerIndexBuilder()
-                             .Entry("B1    ", 2)
-                             .Entry("B2    ", 4)
-                             .Entry("HIS   ", 8)
-                             .Entry("LED   ", 6)
-                             .Entry("ORD   ", 7)
-                             .Entry("S1    ", 3)
+    WriteFile("ARINDEX", f::CustomerIndexBuilder({{"B1    ", 2},
+                                                  {"B2    ", 4},
+                                                  {"HIS   ", 8},
+                                                  {"LED   ", 6},
+                                                  {"ORD   ", 7},
+                                                  {"S1    ", 3}})
                              .Bytes());
     WriteFile("AROVER", f::CustomerIndexBuilder().Entry("OVR   ", 9).Bytes());
     WriteFile("IVTOP", f::OrderFile().Record(f::Order("ORD   ", 2, 0).Record()).Bytes());

@@ -21,6 +21,7 @@
 #include "platform/program_start.h"
 #include "platform/shared_file.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 
 namespace ttrp {
@@ -33,25 +34,12 @@ using customers::kSalesrepRecordLength;
 using customers::kSpecialPriceRecordLength;
 using customers::kTermsRecordLength;
 
-class Forwarding final : public platform::ProgramStarter {
- public:
-  explicit Forwarding(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
-class TtrpTest : public testing_support::ScreenTest {
+class TtrpTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     saved_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(data_.dir().path());
+    std::filesystem::current_path(dir_.path());
     capture_ = std::make_shared<platform::PrinterCapture>();
     platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
                                     platform::PrinterDestination::Captured(capture_));
@@ -69,40 +57,21 @@ class TtrpTest : public testing_support::ScreenTest {
     lib::ResetPrintStateForTests();
     platform::ResetPrinterDestinations();
     std::filesystem::current_path(saved_dir_);
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
 
-  void Write(std::string_view name, const std::string& bytes) {
-    data_.dir().Write(std::string(name) + ".RND", bytes);
-  }
-  std::string Read(std::string_view name) const {
-    return data_.dir().Read(std::string(name) + ".RND");
-  }
+  void Write(std::string_view name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
+  std::string Read(std::string_view name) const { return dir_.ReadFile(name); }
 
   // Runs TTRP with the keys queued; true when it handed over.
   void Run() {
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<Forwarding>(recorder_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string block = lib::EncodeCommonBlock(block_, lib::BlockForm::kStandard);
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
-    };
     lib::ProgramSpec program_spec;
     program_spec.code = "TTRP";
     program_spec.report_program = true;
-    status_ = lib::RunProgram(program_spec, TtrpMain, std::move(sides));
+    status_ = runs_.Run(program_spec, TtrpMain, block_, testing_support::BlankScreen());
   }
-  std::string Target() const {
-    return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");
-  }
-  lib::CommonBlock Handed() const {
-    auto decoded = lib::DecodeCommonBlock(recorder_.Last()->state.block, lib::BlockForm::kStandard);
-    EXPECT_TRUE(decoded.ok());
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string Target() const { return runs_.Target("(none)"); }
+  lib::CommonBlock Handed() const { return runs_.ExpectCarried(); }
   std::string Screen() const {
     std::string text;
     for (int r = 1; r <= 25; ++r) text += Row(r) + "\n";
@@ -148,11 +117,10 @@ class TtrpTest : public testing_support::ScreenTest {
   }
   void TypeText(const std::string& text) { Type(text); }
 
-  testing_support::MappedDataDirectory data_;
   std::filesystem::path saved_dir_;
   std::shared_ptr<platform::PrinterCapture> capture_;
   lib::CommonBlock block_;
-  platform::RecordingProgramStarter recorder_;
+  testing_support::ProgramRuns runs_;
   int status_ = -1;
 };
 
@@ -621,7 +589,7 @@ class StationKeyboard final : public platform::Keyboard {
 
 TEST_F(TtrpTest, AnotherStationCanLockSalesrepsWhileTheUserSitsAtTheCodeStep) {
   Write("ARSALREP", SalesrepFile({fx::Salesrep("BOB", "Bob", "2", "???", 4)}));
-  const std::string path = (data_.dir().path() / "ARSALREP.RND").string();
+  const std::string path = (dir_.path() / "ARSALREP.RND").string();
   std::vector<std::string> keys = {"3", "B", "O", "B", k::kEnter, "n", "n", k::kF10, "n", k::kF10};
   auto keyboard = std::make_unique<StationKeyboard>(path, keys);
   StationKeyboard* station = keyboard.get();
@@ -743,7 +711,7 @@ class TtrpCrashTest : public TtrpTest {
     original_ = fx::Snapshot(Dir());
     untouched_ = Finished([&] { Type("4"); });
   }
-  std::filesystem::path Dir() const { return data_.dir().path(); }
+  std::filesystem::path Dir() const { return dir_.path(); }
   fx::DirectoryBytes Finished(const Script& keys) {
     fx::Restore(Dir(), original_);
     EXPECT_EQ(fx::RunStoppedAfterStep(0, [&] { keys(), Run(); }), fx::kFinishedChild);

@@ -131,6 +131,12 @@ void Text(int row, int column, const std::string& text) {
   c.Print(text);
 }
 
+// A utility reads no key while it works: its progress reaches the terminal a few times a second.
+void Progress(int row, int column, const std::string& text) {
+  Text(row, column, text);
+  platform::TheConsole().FlushIfDue();
+}
+
 void DrawTitle(int row, int column, const std::string& title, int line_length) {
   const lib::CommonBlock& b = lib::Common();
   Text(row, column, title);

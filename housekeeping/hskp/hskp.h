@@ -62,6 +62,7 @@ std::vector<std::string> MenuItems(const std::string& country);
 // Shared by the screens.
 void Beep(int times);
 void Text(int row, int column, const std::string& text);
+void Progress(int row, int column, const std::string& text);
 void DrawTitle(int row, int column, const std::string& title, int line_length);
 bool Confirm(int row);
 

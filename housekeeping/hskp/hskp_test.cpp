@@ -15,6 +15,7 @@
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 
 namespace hskp {
@@ -24,23 +25,10 @@ namespace k = platform::keys;
 namespace cfx = customers::fixtures;
 namespace pfx = posting::fixtures;
 
-class Forwarding final : public platform::ProgramStarter {
- public:
-  explicit Forwarding(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
-class HskpTest : public testing_support::ScreenTest {
+class HskpTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     block_ = testing_support::StandardBlock();
     block_.DataDrive = "K";
     block_.CompanyName = "Kestovan Test Company";
@@ -51,36 +39,13 @@ class HskpTest : public testing_support::ScreenTest {
                           .Division("01", "Head Office", 0.07f, 0.08f, "01", "Sales")
                           .Bytes());
   }
-  void Write(std::string_view name, const std::string& bytes) {
-    data_.dir().Write(std::string(name) + ".RND", bytes);
-  }
-  std::string Read(std::string_view name) const {
-    return data_.dir().Read(std::string(name) + ".RND");
-  }
-  void Run() {
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<Forwarding>(recorder_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string block = lib::EncodeCommonBlock(block_, lib::BlockForm::kStandard);
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = "HSKP";
-    status_ = lib::RunProgram(program_spec, HskpMain, std::move(sides));
-  }
-  std::string Target() const {
-    return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");
-  }
-  lib::CommonBlock Handed() const {
-    auto decoded = lib::DecodeCommonBlock(recorder_.Last()->state.block, lib::BlockForm::kStandard);
-    EXPECT_TRUE(decoded.ok());
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  void Write(std::string_view name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
+  std::string Read(std::string_view name) const { return dir_.ReadFile(name); }
+  void Run() { status_ = runs_.Run("HSKP", HskpMain, block_, testing_support::BlankScreen()); }
+  std::string Target() const { return runs_.Target("(none)"); }
+  lib::CommonBlock Handed() const { return runs_.ExpectCarried(); }
   bool WorkFilesLeft() const {
-    for (const auto& e : std::filesystem::directory_iterator(data_.dir().path())) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
       if (e.path().filename().string().rfind("HSKP", 0) == 0) return true;
     }
     return false;
@@ -91,9 +56,8 @@ class HskpTest : public testing_support::ScreenTest {
     return text;
   }
 
-  testing_support::MappedDataDirectory data_;
   lib::CommonBlock block_;
-  platform::RecordingProgramStarter recorder_;
+  testing_support::ProgramRuns runs_;
   int status_ = -1;
 };
 
@@ -114,7 +78,7 @@ TEST_F(HskpTest, MenuItemsFiveAndSixLeaveForTxrtAndStsu) {
   Run();
   EXPECT_EQ(Target(), "TXRT");
   EXPECT_EQ(Handed().ReturnKey, "HSKP");
-  recorder_ = platform::RecordingProgramStarter{};
+  runs_.Forget();
   Keys({"6"});
   Run();
   EXPECT_EQ(Target(), "STSU");

@@ -70,6 +70,7 @@ void RunOrSayUndone(const std::function<void()>& utility) {
     lib::PressSpaceMessage("Stopped: the files were left as they were before.", lib::kPromptLine,
                            lib::Common().ColourMessage);
   };
+  platform::TheConsole().Flush();  // the run's heading shows before its first record
   try {
     utility();
   } catch (const platform::SuiteRestartRequested&) {
@@ -104,7 +105,7 @@ void RemoveDeletedCustomers() {
   housekeeping::RemoveDeletedProgress progress;
   progress.copying = [](const std::string& code, const std::string& name) {
     Text(18, 33, code);
-    Text(18, 40, lib::PadRight(name, 30));
+    Progress(18, 40, lib::PadRight(name, 30));
   };
   bool connecting = false;
   progress.connecting = [&](const std::string& ship, const std::string& bill) {
@@ -114,7 +115,7 @@ void RemoveDeletedCustomers() {
       connecting = true;
     }
     Text(18, 37, ship);
-    Text(18, 57, bill);
+    Progress(18, 57, bill);
   };
   bool cleaning = false;
   progress.cleaning = [&](const std::string& code, const std::string& name) {
@@ -124,7 +125,7 @@ void RemoveDeletedCustomers() {
       cleaning = true;
     }
     Text(18, 34, code);
-    Text(18, 41, lib::PadRight(name, 30));
+    Progress(18, 41, lib::PadRight(name, 30));
   };
   housekeeping::CustomerRebuildPlan plan;
   progress.plan = [&plan](const housekeeping::CustomerRebuildPlan& found) {
@@ -167,11 +168,11 @@ void RemovePaidInvoices() {
   housekeeping::PaidInvoiceProgress progress;
   progress.customer = [](const std::string& code, const std::string& name) {
     Text(20, 32, code);
-    Text(20, 41, lib::PadRight(name, 30));
+    Progress(20, 41, lib::PadRight(name, 30));
   };
   progress.item = [](const std::string& invoice, const std::string& dotted) {
     Text(21, 32, invoice);
-    Text(21, 46, dotted);
+    Progress(21, 46, dotted);
   };
   progress.damage = lib::ShowFileDamage;
   int kept = 0;
@@ -228,7 +229,7 @@ void ChangeCustomerCode() {
     housekeeping::ChangeCustomerCodeEverywhere(
         s.files, old_code, new_code, s.years, [](const std::string& file, int record) {
           Text(20, 37, lib::PadRight(file, 8));
-          Text(20, 55,
+          Progress(20, 55,
                lib::PadLeft(std::to_string(record), file.rfind("IVBODY", 0) == 0 ? 6 : 5));
         });
   });
@@ -287,8 +288,9 @@ void ZeroKeyCustomerAmounts() {
     Text(21, 23, "Terminal will beep when finished.");
   }
   // Not undone as a whole: the files are deleted after the customers' update is committed.
+  platform::TheConsole().Flush();
   housekeeping::ZeroKeyAmounts(s.files, options, s.years,
-                               [](const std::string& code) { Text(20, 44, code); });
+                               [](const std::string& code) { Progress(20, 44, code); });
   Beep(5);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_start.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/report_harness.h"
 #include "tests/support/screen_fixture.h"
 
@@ -18,33 +19,16 @@ namespace {
 namespace k = platform::keys;
 namespace cfx = customers::fixtures;
 
-class Forwarding final : public platform::ProgramStarter {
- public:
-  explicit Forwarding(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
-class TxrtTest : public testing_support::ScreenTest {
+class TxrtTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     block_ = testing_support::StandardBlock();
     block_.DataDrive = "K";
     block_.ReturnKey = "HSKP";
   }
-  void Write(std::string_view name, const std::string& bytes) {
-    data_.dir().Write(std::string(name) + ".RND", bytes);
-  }
-  std::string Read(std::string_view name) const {
-    return data_.dir().Read(std::string(name) + ".RND");
-  }
+  void Write(std::string_view name, const std::string& bytes) { dir_.WriteFile(name, bytes); }
+  std::string Read(std::string_view name) const { return dir_.ReadFile(name); }
   void Customers() {
     cfx::CustomerFileBuilder file;
     auto taxed = [](std::string_view code, std::string_view bill, std::string_view status,
@@ -59,38 +43,19 @@ class TxrtTest : public testing_support::ScreenTest {
     file.Add(taxed("B1    ", "B1    ", "EXEMPT", 7));  // 4
     file.Add(taxed("C1    ", "C1    ", "E", 7));       // 5
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", cfx::CustomerIndexBuilder()
-                         .Entry("A1    ", 2)
-                         .Entry("A1S   ", 3)
-                         .Entry("B1    ", 4)
-                         .Entry("C1    ", 5)
-                         .Bytes());
+    Write("ARINDEX",
+          cfx::CustomerIndexBuilder({{"A1    ", 2}, {"A1S   ", 3}, {"B1    ", 4}, {"C1    ", 5}})
+              .Bytes());
   }
   float RateOf(int record) const {
     const std::string bytes = Read("ARCUSTS");
     return lib::LoadSingle(bytes.data() + (record - 1) * 350 + 224);
   }
-  void Run() {
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<Forwarding>(recorder_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string block = lib::EncodeCommonBlock(block_, lib::BlockForm::kStandard);
-    sides.receive = [block]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{block, platform::ScreenState{}.Serialize()};
-    };
-    lib::ProgramSpec program_spec;
-    program_spec.code = "TXRT";
-    lib::RunProgram(program_spec, TxrtMain, std::move(sides));
-  }
-  std::string Target() const {
-    return recorder_.Last() != nullptr ? recorder_.Last()->target : std::string("(none)");
-  }
+  void Run() { runs_.Run("TXRT", TxrtMain, block_, testing_support::BlankScreen()); }
+  std::string Target() const { return runs_.Target("(none)"); }
 
-  testing_support::MappedDataDirectory data_;
   lib::CommonBlock block_;
-  platform::RecordingProgramStarter recorder_;
+  testing_support::ProgramRuns runs_;
 };
 
 TEST_F(TxrtTest, AllRatesOverTheWholeRangeChangeEveryNonExemptCustomer) {

@@ -18,55 +18,23 @@
 #include "posting/crcp/crcp.h"
 #include "posting/data_dir_fixture.h"
 #include "posting/posting_fixture.h"
+#include "posting/receipt_program_fixture.h"
 #include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace crcp::fixture {
 
 namespace k = platform::keys;
 using posting::LedgerRecord;
 
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
 // Accounts of the chart: bank, second bank, receivable, deposit, discount, finance, exchange.
 inline const std::vector<std::string> kAccounts = {"100000", "110000", "120000", "230000",
                                                    "410000", "420000", "430000"};
 
-class CrcpTest : public testing_support::ScreenTest {
+class CrcpTest : public posting::fixtures::ReceiptProgramTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    block_ = testing_support::StandardBlock();
-    block_.DataDrive = "K";
-    block_.AccountingDate = "950115";
-    block_.CurrentPeriod = 13;
-    block_.CurrentDivision = "01";
-    block_.ReturnKey = "MENU";
-    lib::Common().DataDrive = "K";  // the test's own reads before and after a run
+    ReceiptProgramTest::SetUp();
     WriteData();
-  }
-  void TearDown() override {
-    posting::InstallUpdateWriteHook({});
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    dir_.Write(name + ".RND", bytes);
   }
 
   // ACME (record 3) owns invoices 100 (100.00, 2% 10 days) and 200 (50.00, no discount terms)
@@ -100,11 +68,9 @@ class CrcpTest : public testing_support::ScreenTest {
     file.At(a).Record().SetInt16(customers::CustomerRecord::kLedgerHeadPos, 2);
     file.At(a).SetBalance(120);
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
-                         .Entry("ACME  ", 3)
-                         .Entry("CASH  ", 2)
-                         .Entry("SHIP01", 4)
-                         .Bytes());
+    Write("ARINDEX",
+          customers::fixtures::CustomerIndexBuilder({{"ACME  ", 3}, {"CASH  ", 2}, {"SHIP01", 4}})
+              .Bytes());
     Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
 
     std::vector<posting::fixtures::Account> accounts;
@@ -131,31 +97,7 @@ class CrcpTest : public testing_support::ScreenTest {
   }
 
   // Runs CRCP with the block; the last hand-over is recorded.
-  int RunCrcp() {
-    lib::ProgramSpec program_spec;
-    program_spec.code = "CRCP";
-    program_spec.form = lib::BlockForm::kReceiptHandOff;
-    program_spec.check_rights = false;
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(starts_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string bytes = EncodeCommonBlock(block_, lib::BlockForm::kReceiptHandOff);
-    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{bytes, {}};
-    };
-    return lib::RunProgram(program_spec, CrcpMain, std::move(sides));
-  }
-  lib::CommonBlock Handed() const {
-    EXPECT_NE(starts_.Last(), nullptr);
-    if (starts_.Last() == nullptr) return {};
-    auto decoded =
-        lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kReceiptHandOff);
-    EXPECT_TRUE(decoded.ok());
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
-  std::string Target() const { return starts_.Last() ? starts_.Last()->target : ""; }
+  int RunCrcp() { return RunReceiptProgram("CRCP", CrcpMain); }
 
   // The customer prompt with a code; Enter.
   void Customer(const std::string& code) {
@@ -178,6 +120,19 @@ class CrcpTest : public testing_support::ScreenTest {
     Keys({"Y"});      // Post this entry
     Keys({k::kF10});  // customer prompt: leave
   }
+  // A cheque 555 from ACME paying all its items, posted; then leave.
+  void PayAllOfAcme() {
+    Customer("ACME");
+    Receipt("1", "1", "555");
+    Keys({k::kF10});  // leave the grid
+    PostAndLeave();
+  }
+  // The same run through: whether CRCP handed over to MENU at the end.
+  bool PayAllOfAcmeToTheEnd() {
+    PayAllOfAcme();
+    RunCrcp();
+    return Target() == "MENU";
+  }
 
   struct Ledger {
     std::vector<LedgerRecord> chain;  // ACME's chain in order
@@ -186,62 +141,15 @@ class CrcpTest : public testing_support::ScreenTest {
   };
   // strict: every counted record is on the chain (a crash may leave the last one unlinked).
   Ledger ReadLedger(bool strict = true) {
-    lib::DataFile customers, ledger;
-    customers.Open("ARCUSTS", 350);
-    posting::OpenLedgerFile(ledger);
     Ledger out;
-    const lib::RecordView acme = customers.Read(3);
-    out.balance = posting::customer::Balance(acme);
-    out.count = lib::ReadRecordCount(ledger).count;
-    auto chain = posting::ReadLedgerChain(ledger, posting::customer::LedgerHead(acme), true);
-    EXPECT_TRUE(chain.ok());
-    if (chain.ok()) {
-      std::string last;
-      for (const auto& e : *chain) {
-        EXPECT_LE(last, e.entry.InvoiceNumber()) << "chain out of order";
-        last = e.entry.InvoiceNumber();
-        out.chain.push_back(e.entry);
-      }
-    }
+    out.balance = posting::fixtures::ReadCustomerBalance(3);
+    out.count = posting::fixtures::ReadLedgerCount();
+    out.chain = posting::fixtures::ReadCustomerChain(3);
     if (strict) {
       EXPECT_EQ(static_cast<int>(out.chain.size()), out.count) << "a record off the chain";
     }
     EXPECT_LE(static_cast<int>(out.chain.size()), out.count);
-    customers.Close();
-    ledger.Close();
     return out;
-  }
-  struct GlEntry {
-    std::string key;
-    double amount;
-    std::string description;
-    std::string invoice;
-  };
-  std::vector<GlEntry> ReadGl(int period = 13) {
-    lib::DataFile entries;
-    posting::OpenGlEntryFile(entries, period);
-    std::vector<GlEntry> out;
-    const int n = lib::ReadRecordCount(entries).count;
-    for (int i = 1; i <= n; ++i) {
-      posting::GlEntryRecord e(entries.Read(i + 1));
-      out.push_back({e.AccountKey(), e.Amount(), e.Description(), e.InvoiceNumber()});
-    }
-    entries.Close();
-    return out;
-  }
-  static double Sum(const std::vector<GlEntry>& entries) {
-    double s = 0;
-    for (const GlEntry& e : entries) s = lib::RoundToPlaces(s + e.amount, 2);
-    return s;
-  }
-  std::vector<std::string> WorkFiles() const {
-    std::vector<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) {
-      const std::string n = f.path().filename().string();
-      if (n.size() > 4 && n.substr(n.size() - 4) == ".NEW") names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   // Runs CRCP keeping the screen as it stood before each key.
@@ -268,9 +176,14 @@ class CrcpTest : public testing_support::ScreenTest {
   }
 
   std::vector<platform::ScreenState> pictures_;
-  lib::CommonBlock block_;
-  testing_support::TempDir dir_;
-  platform::RecordingProgramStarter starts_;
 };
 
 }  // namespace crcp::fixture
+
+// What the tests of CRCP name without the fixture's namespace.
+namespace crcp {
+namespace k = platform::keys;
+using fixture::CrcpTest;
+using fixture::kAccounts;
+using posting::LedgerRecord;
+}  // namespace crcp

@@ -11,11 +11,6 @@
 namespace crcp {
 namespace {
 
-namespace k = platform::keys;
-using fixture::CrcpTest;
-using fixture::kAccounts;
-using posting::LedgerRecord;
-
 class CrcpScreenTest : public CrcpTest {
  protected:
   // Any row of any picture.
@@ -515,10 +510,7 @@ TEST_F(CrcpScreenTest, EveryOpenItemIsGatheredBeyond180) {
     chain.push_back(r);
   }
   Write("ARBKET", posting::fixtures::LedgerFile(chain));
-  Customer("ACME");
-  Receipt("1", "1", "555");  // pay all
-  Keys({k::kF10});
-  PostAndLeave();
+  PayAllOfAcme();
   RunRecorded();
   EXPECT_TRUE(KeysUsedUp());
   const Ledger l = ReadLedger();

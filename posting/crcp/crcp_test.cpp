@@ -5,16 +5,8 @@
 namespace crcp {
 namespace {
 
-namespace k = platform::keys;
-using fixture::CrcpTest;
-using fixture::kAccounts;
-using posting::LedgerRecord;
-
 TEST_F(CrcpTest, PayAllAppliesCreditDiscountAndCashAndPostsBalancedBatch) {
-  Customer("ACME");
-  Receipt("1", "1", "555");
-  Keys({k::kF10});  // leave the grid
-  PostAndLeave();
+  PayAllOfAcme();
   EXPECT_EQ(RunCrcp(), lib::kExitHandedOver);
   EXPECT_EQ(Target(), "MENU");
   EXPECT_EQ(Handed().ReturnKey, "CRCP");
@@ -361,14 +353,8 @@ TEST_F(CrcpTest, CrashAfterEachWriteLeavesEveryChainWhole) {
     WriteData();
     std::filesystem::remove(dir_.path() / "GLBKET13.RND");
     for (const auto& f : WorkFiles()) std::filesystem::remove(dir_.path() / f);
-    const int status = posting::fixtures::RunKilledAfterWrite(kill, [&] {
-      Customer("ACME");
-      Receipt("1", "1", "555");
-      Keys({k::kF10});
-      PostAndLeave();
-      RunCrcp();
-      return Target() == "MENU";
-    });
+    const int status =
+        posting::fixtures::RunKilledAfterWrite(kill, [&] { return PayAllOfAcmeToTheEnd(); });
     ASSERT_NE(status, posting::fixtures::kChildFailed) << kill;
     const Ledger l = ReadLedger(false);  // a whole chain in order
     ASSERT_GE(l.chain.size(), 3u) << kill;
@@ -385,19 +371,8 @@ TEST_F(CrcpTest, CrashAfterEachWriteLeavesEveryChainWhole) {
 // Killed after any file step, a receipt is recovered to all files as before or as after, and
 // the work files of the killed run are gone.
 TEST_F(CrcpTest, AKilledReceiptIsRecoveredToBeforeOrAfterByteForByte) {
-  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
-      dir_.path(), [&] { WriteData(); },
-      [&] {
-        Customer("ACME");
-        Receipt("1", "1", "555");
-        Keys({k::kF10});
-        PostAndLeave();
-        RunCrcp();
-        return Target() == "MENU";
-      });
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
+  posting::fixtures::SweepAloneAndBesideAReader(
+      dir_.path(), [&] { WriteData(); }, [&] { return PayAllOfAcmeToTheEnd(); });
 }
 
 }  // namespace

@@ -19,9 +19,12 @@
 #include "posting/journal_crash_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/prompt_action_fixture.h"
+#include "posting/readback_fixture.h"
+#include "posting/receipt_program_fixture.h"
 #include "posting/sales_history.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace mcsh {
 namespace {
@@ -29,51 +32,19 @@ namespace {
 namespace k = platform::keys;
 using posting::LedgerRecord;
 
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
 // The chart: banks, receivable, first tax, second tax, sales, exchange, cost, a heading.
 const std::vector<std::string> kAccounts = {"100000", "110000", "120000", "250000", "260000",
                                             "400000", "430000", "500000", "900000"};
 const std::string kStamp = "07";
 
-class McshTest : public testing_support::ScreenTest {
+class McshTest : public posting::fixtures::ReceiptProgramTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    block_ = testing_support::StandardBlock();
-    block_.DataDrive = "K";
-    block_.AccountingDate = "950115";
-    block_.CurrentPeriod = 13;
-    block_.CurrentDivision = "01";
+    ReceiptProgramTest::SetUp();
     block_.AccountDigits = 6;
-    block_.ReturnKey = "MENU";
     block_.WorkFileStamp = kStamp;
-    lib::Common().DataDrive = "K";
     WriteData();
     HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
-  }
-  void TearDown() override {
-    posting::InstallUpdateWriteHook({});
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    dir_.Write(name + ".RND", bytes);
   }
 
   // ACME (record 3) owns invoice 1205 (record 2). CASH is record 2 of ARCUSTS.
@@ -160,31 +131,7 @@ class McshTest : public testing_support::ScreenTest {
     dir_.Write("CRCPGL" + kStamp + ".NEW", "");
   }
 
-  int RunMcsh() {
-    lib::ProgramSpec program_spec;
-    program_spec.code = "MCSH";
-    program_spec.form = lib::BlockForm::kReceiptHandOff;
-    program_spec.check_rights = false;
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(starts_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string bytes = EncodeCommonBlock(block_, lib::BlockForm::kReceiptHandOff);
-    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{bytes, {}};
-    };
-    return lib::RunProgram(program_spec, McshMain, std::move(sides));
-  }
-  lib::CommonBlock Handed() const {
-    EXPECT_NE(starts_.Last(), nullptr);
-    if (starts_.Last() == nullptr) return {};
-    auto decoded =
-        lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kReceiptHandOff);
-    EXPECT_TRUE(decoded.ok());
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
-  std::string Target() const { return starts_.Last() ? starts_.Last()->target : ""; }
+  int RunMcsh() { return RunReceiptProgram("MCSH", McshMain); }
 
   // Invoice number, then the comment's default.
   void Invoice(const std::string& number) {
@@ -202,66 +149,27 @@ class McshTest : public testing_support::ScreenTest {
   }
   // Finish the distribution and confirm the posting.
   void FinishAndPost() { Keys({k::kF10, "Y"}); }
+  // Invoice 1206 of 50.00 to sales, posted: whether MCSH handed back to CRCP.
+  bool PostInvoice1206() {
+    Invoice("1206");
+    DistLine("400000", "50");
+    FinishAndPost();
+    RunMcsh();
+    return Target() == "CRCP";
+  }
 
   std::vector<LedgerRecord> Chain(int customer_record = 3) {
-    lib::DataFile customers, ledger;
-    customers.Open("ARCUSTS", 350);
-    posting::OpenLedgerFile(ledger);
-    const lib::RecordView c = customers.Read(customer_record);
-    std::vector<LedgerRecord> out;
-    auto chain = posting::ReadLedgerChain(ledger, posting::customer::LedgerHead(c), true);
-    EXPECT_TRUE(chain.ok());
-    if (chain.ok()) {
-      std::string last;
-      for (const auto& e : *chain) {
-        EXPECT_LE(last, e.entry.InvoiceNumber()) << "chain out of order";
-        last = e.entry.InvoiceNumber();
-        out.push_back(e.entry);
-      }
-    }
-    return out;
+    return posting::fixtures::ReadCustomerChain(customer_record);
   }
-  int LedgerCount() {
-    lib::DataFile ledger;
-    posting::OpenLedgerFile(ledger);
-    return lib::ReadRecordCount(ledger).count;
-  }
+  int LedgerCount() { return posting::fixtures::ReadLedgerCount(); }
   double Balance(int customer_record = 3) {
-    lib::DataFile customers;
-    customers.Open("ARCUSTS", 350);
-    return posting::customer::Balance(customers.Read(customer_record));
-  }
-  struct GlEntry {
-    std::string key;
-    double amount;
-    std::string description;
-    std::string invoice;
-    std::string journal;
-    int16_t type;
-    float entry_number;
-  };
-  std::vector<GlEntry> ReadGl(int period = 13) {
-    lib::DataFile entries;
-    posting::OpenGlEntryFile(entries, period);
-    std::vector<GlEntry> out;
-    const int n = lib::ReadRecordCount(entries).count;
-    for (int i = 1; i <= n; ++i) {
-      posting::GlEntryRecord e(entries.Read(i + 1));
-      out.push_back({e.AccountKey(), e.Amount(), e.Description(), e.InvoiceNumber(), e.Journal(),
-                     e.TransactionType(), e.EntryNumber()});
-    }
-    return out;
+    return posting::fixtures::ReadCustomerBalance(customer_record);
   }
   static std::map<std::string, double> ByAccount(const std::vector<GlEntry>& gl) {
     std::map<std::string, double> m;
     for (const auto& e : gl)
       m[e.key.substr(0, 6)] = lib::RoundToPlaces(m[e.key.substr(0, 6)] + e.amount, 2);
     return m;
-  }
-  static double Sum(const std::vector<GlEntry>& gl) {
-    double s = 0;
-    for (const auto& e : gl) s = lib::RoundToPlaces(s + e.amount, 2);
-    return s;
   }
   std::vector<posting::ProfitRecord> Profits(int period = 13) {
     lib::DataFile profit;
@@ -271,19 +179,6 @@ class McshTest : public testing_support::ScreenTest {
     for (int i = 1; i <= n; ++i) out.emplace_back(profit.Read(i + 1));
     return out;
   }
-  std::vector<std::string> WorkFiles() const {
-    std::vector<std::string> names;
-    for (const auto& f : std::filesystem::directory_iterator(dir_.path())) {
-      const std::string n = f.path().filename().string();
-      if (n.size() > 4 && n.substr(n.size() - 4) == ".NEW") names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  lib::CommonBlock block_;
-  testing_support::TempDir dir_;
-  platform::RecordingProgramStarter starts_;
 };
 
 TEST_F(McshTest, CashSaleWithTaxPostsBankSalesAndTaxAndAProfitRecord) {
@@ -568,13 +463,8 @@ TEST_F(McshTest, CrashAfterEachWriteOfAPostingLeavesEveryChainWhole) {
     for (const auto& f : std::filesystem::directory_iterator(dir_.path())) {
       if (f.path().filename().string().rfind("ARSALE", 0) == 0) std::filesystem::remove(f.path());
     }
-    const int status = posting::fixtures::RunKilledAfterWrite(kill, [&] {
-      Invoice("1206");
-      DistLine("400000", "50");
-      FinishAndPost();
-      RunMcsh();
-      return Target() == "CRCP";
-    });
+    const int status =
+        posting::fixtures::RunKilledAfterWrite(kill, [&] { return PostInvoice1206(); });
     ASSERT_NE(status, posting::fixtures::kChildFailed) << kill;
     const auto chain = Chain();  // whole and in order
     ASSERT_GE(chain.size(), 1u) << kill;
@@ -690,22 +580,13 @@ TEST_F(McshTest, AccountIndexCountIsReadAgainWhenTheDistributionOpens) {
 // Killed after any file step, a bill-to payment (ledger, sales history, profit record, G/L) is
 // recovered to all files as before or as after, and the work files CRCP handed on are gone.
 TEST_F(McshTest, AKilledPostingIsRecoveredToBeforeOrAfterByteForByte) {
-  const posting::fixtures::CrashFigures figures = posting::fixtures::CrashAtEveryStep(
+  posting::fixtures::SweepAloneAndBesideAReader(
       dir_.path(),
       [&] {
         WriteData();
         HandOffFromCrcp("ACME  ", "Acme Tools", 3, "P", 50);
       },
-      [&] {
-        Invoice("1206");
-        DistLine("400000", "50");
-        FinishAndPost();
-        RunMcsh();
-        return Target() == "CRCP";
-      });
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
+      [&] { return PostInvoice1206(); });
 }
 
 TEST_F(McshTest, ABatchThatCannotBeWrittenIsRefusedBeforeTheFirstWrite) {

@@ -34,26 +34,14 @@
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
+#include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace posting::trnp {
 namespace {
 
 namespace k = platform::keys;
-
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
-
- private:
-  platform::RecordingProgramStarter& to_;
-};
 
 // GLSPACCT: record 1 the pair count, records 2..49 the special accounts, 50.. the pairs.
 std::string SpecialAccounts(const std::map<int, std::string>& accounts,
@@ -83,29 +71,22 @@ constexpr char kExchange[] = "480000";
 constexpr char kNoSlot[] = "410000";
 constexpr char kNoDivision[] = "420000";  // no slot in use
 
-class TrnpTest : public testing_support::ScreenTest {
+class TrnpTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenDataDirTest::SetUp();
     platform::TheConsole().AttachBackend(
         std::make_unique<testing_support::ScreenRecorder>(&pictures_));
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
     WriteStandardFiles();
   }
   void TearDown() override {
     platform::TheConsole().DetachBackend();
     InstallUpdateWriteHook({});
-    lib::CloseAllFiles();
-    platform::SetDriveMap(platform::DriveMap{});
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
 
-  void Write(std::string_view name, std::string_view bytes) {
-    dir_.Write(std::string(name) + ".RND", bytes);
-  }
-  std::string Read(std::string_view name) { return dir_.Read(std::string(name) + ".RND"); }
+  void Write(std::string_view name, std::string_view bytes) { dir_.WriteFile(name, bytes); }
+  std::string Read(std::string_view name) { return dir_.ReadFile(name); }
   lib::RecordView Record(std::string_view name, int length, int n) {
     const std::string bytes = Read(name);
     return lib::RecordView(
@@ -144,11 +125,8 @@ class TrnpTest : public testing_support::ScreenTest {
     file.Add(s1);  // 3
     file.Add(f1);  // 4
     Write("ARCUSTS", file.Bytes());
-    Write("ARINDEX", customers::fixtures::CustomerIndexBuilder()
-                         .Entry("C1", 2)
-                         .Entry("F1", 4)
-                         .Entry("S1", 3)
-                         .Bytes());
+    Write("ARINDEX",
+          customers::fixtures::CustomerIndexBuilder({{"C1", 2}, {"F1", 4}, {"S1", 3}}).Bytes());
     Write("AROVER", customers::fixtures::CustomerIndexBuilder().Bytes());
     LedgerRecord invoice = fixtures::Entry("S1", "C1", "500", kInvoice, "", 200.0);
     Write("ARBKET", fixtures::LedgerFile({invoice}));
@@ -204,34 +182,17 @@ class TrnpTest : public testing_support::ScreenTest {
   }
 
   int Run() {
-    lib::ProgramSpec program_spec;
-    program_spec.code = "TRNP";
-    program_spec.check_rights = false;
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(starts_);
-    sides.terminal = false;
-    sides.read_settings = false;
+    testing_support::HandIn in;
     if (real_pauses_) {
-      sides.pause = [](double seconds) {
+      in.pause = [](double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
       };
-    } else {
-      sides.pause = [](double) {};
     }
-    const std::string bytes = EncodeCommonBlock(Block(), lib::BlockForm::kStandard);
-    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{bytes, {}};
-    };
-    return lib::RunProgram(
-        program_spec, [] { TrnpMain(); }, std::move(sides));
+    return runs_.Run(
+        "TRNP", [] { TrnpMain(); }, Block(), in, false);
   }
-  std::string Target() const {
-    return starts_.Last() == nullptr ? std::string() : starts_.Last()->target;
-  }
-  lib::CommonBlock Carried() const {
-    auto decoded = lib::DecodeCommonBlock(starts_.Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string Target() const { return runs_.Target(); }
+  lib::CommonBlock Carried() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
   // Key scripts.
   void Customer(const std::string& code) { Type(code + "\r"); }
@@ -253,7 +214,7 @@ class TrnpTest : public testing_support::ScreenTest {
     Field("");          // comment
     Field(amount);
   }
-  // An invoice of 113.00 (sales 100, tax 13) posted for code, then the leave key.
+  // An invoice of 113.00 (sales 100, tax 13) posted for code.
   void ScriptSalesInvoiceOf113(const std::string& code, const std::string& number = "") {
     Customer(code);
     InvoiceLine("113", "1", number);
@@ -271,20 +232,31 @@ class TrnpTest : public testing_support::ScreenTest {
     ConfirmInvoice();
     Leave();
   }
+  // The refusal's message passed with a space, the entry left, then the leave key and the run.
+  void PassTheRefusalAndRun() {
+    Type(" ");
+    Keys({k::kF10});
+    Leave();
+    Run();
+  }
   // The receivable side (one slot), the terms (invoice), the confirmation.
   void ConfirmInvoice() {
     Keys({k::kEnter});  // terms
     Type("y");
   }
 
-  std::vector<LedgerRecord> Ledger() {
-    const std::string bytes = Read("ARBKET");
-    std::vector<LedgerRecord> records;
-    for (size_t at = kLedgerRecordLength; at + kLedgerRecordLength <= bytes.size();
-         at += kLedgerRecordLength) {
-      records.emplace_back(lib::RecordView(bytes.substr(at, kLedgerRecordLength)));
+  // The records of a counted file after its header.
+  template <typename T>
+  std::vector<T> RecordsOf(std::string_view name, size_t length) {
+    const std::string bytes = Read(name);
+    std::vector<T> records;
+    for (size_t at = length; at + length <= bytes.size(); at += length) {
+      records.emplace_back(lib::RecordView(bytes.substr(at, length)));
     }
     return records;
+  }
+  std::vector<LedgerRecord> Ledger() {
+    return RecordsOf<LedgerRecord>("ARBKET", kLedgerRecordLength);
   }
   int Head(int customer_record) {
     return customer::LedgerHead(Record("ARCUSTS", customer::kRecordLength, customer_record));
@@ -293,13 +265,7 @@ class TrnpTest : public testing_support::ScreenTest {
     return customer::Balance(Record("ARCUSTS", customer::kRecordLength, customer_record));
   }
   std::vector<GlEntryRecord> GlEntries(int period) {
-    const std::string bytes = Read(GlEntryFileName(period));
-    std::vector<GlEntryRecord> records;
-    for (size_t at = kGlEntryRecordLength; at + kGlEntryRecordLength <= bytes.size();
-         at += kGlEntryRecordLength) {
-      records.emplace_back(lib::RecordView(bytes.substr(at, kGlEntryRecordLength)));
-    }
-    return records;
+    return RecordsOf<GlEntryRecord>(GlEntryFileName(period), kGlEntryRecordLength);
   }
   // Budget record b of the chart (1-based, as MakeChart numbers them): 101000 1, 230000 2,
   // 400000 3, 410000 4, 460000 5, 480000 6, 500000 7.
@@ -310,37 +276,31 @@ class TrnpTest : public testing_support::ScreenTest {
     return lib::InvoiceNumberRecord(Record("ARINVNUM", 8, 2)).NextNumber();
   }
 
-  // Whether text stood on some row of the screen before some key.
+  // Prints rows 7 and 23-25 of every picture, for a test being written.
   void Dump() const {
     for (const platform::ScreenState& picture : pictures_) {
-      for (int row = 0; row < platform::kScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < platform::kScreenColumns; ++col) {
-          line += static_cast<char>(
-              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        if (row == 7 || row >= 23) {
+          printf("%2d|%s\n", row, testing_support::PictureRowRaw(picture, row).c_str());
         }
-        if (row == 6 || row >= 22) printf("%2d|%s\n", row + 1, line.c_str());
       }
       printf("----\n");
     }
   }
+  // Whether text stood on some row of the screen before some key.
   bool Seen(const std::string& text) const {
     for (const platform::ScreenState& picture : pictures_) {
-      for (int row = 0; row < platform::kScreenRows; ++row) {
-        std::string line;
-        for (int col = 0; col < platform::kScreenColumns; ++col) {
-          line += static_cast<char>(
-              picture.cells[static_cast<size_t>(row * platform::kScreenColumns + col)].character);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        if (testing_support::PictureRowRaw(picture, row).find(text) != std::string::npos) {
+          return true;
         }
-        if (line.find(text) != std::string::npos) return true;
       }
     }
     return false;
   }
 
   std::vector<platform::ScreenState> pictures_;
-  testing_support::TempDir dir_;
-  platform::RecordingProgramStarter starts_;
+  testing_support::ProgramRuns runs_;
   std::string params_;
   std::string level_ = "9";
   double credit_limit_ = 0;
@@ -348,12 +308,7 @@ class TrnpTest : public testing_support::ScreenTest {
 };
 
 TEST_F(TrnpTest, AnInvoicePostedInFullWritesEveryFile) {
-  Customer("C1");
-  InvoiceLine("113");
-  Line(kSales, "100");
-  Line(kTax1, "13");
-  LeaveGrid();
-  ConfirmInvoice();
+  ScriptSalesInvoiceOf113("C1");
   Leave();
   Run();
   ASSERT_EQ(Target(), "MENU");
@@ -559,10 +514,7 @@ TEST_F(TrnpTest, ExistingInvoiceNumberIsRefusedOnTheLine) {
   Customer("C1");
   Type("1");
   Field("500");  // exists on the chain
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Invoice exists."));
   EXPECT_EQ(Ledger().size(), 1u);
 }
@@ -589,10 +541,7 @@ TEST_F(TrnpTest, ClosedPeriodDatesAreRefused) {
   Field("");
   Keys({k::kTab});
   Type("250131");  // the closing date itself
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Periods prior to 25.01.31 are closed."));
   EXPECT_EQ(Ledger().size(), 1u);
 }
@@ -633,20 +582,12 @@ TEST_F(TrnpTest, TheReceivableAccountIsNotALine) {
   Customer("C1");
   InvoiceLine("100");
   Field(kReceivable);
-  Type(" ");
-  Keys({k::kF10});
-  Leave();
-  Run();
+  PassTheRefusalAndRun();
   EXPECT_TRUE(Seen("Special account."));
 }
 
 TEST_F(TrnpTest, AForeignCustomerPostsTheExchangeDifference) {
-  Customer("F1");
-  InvoiceLine("113");
-  Line(kSales, "100");
-  Line(kTax1, "13");
-  LeaveGrid();
-  ConfirmInvoice();
+  ScriptSalesInvoiceOf113("F1");
   Leave();
   Run();
   const std::vector<GlEntryRecord> gl = GlEntries(15);
@@ -774,12 +715,7 @@ TEST_F(TrnpTest, ACrashAfterEachWriteOfAFullPostingLeavesEveryChainWhole) {
   for (; k < 80; ++k) {
     WriteStandardFiles();
     const int status = fixtures::RunKilledAfterWrite(k, [&] {
-      Customer("C1");
-      InvoiceLine("113");
-      Line(kSales, "100");
-      Line(kTax1, "13");
-      LeaveGrid();
-      ConfirmInvoice();
+      ScriptSalesInvoiceOf113("C1");
       Leave();
       Run();
       return Target() == "MENU";
@@ -823,11 +759,7 @@ TEST_F(TrnpTest, TheTermsQuestionShowsTheTermsDescription) {
   Run();
   bool shown = false;
   for (const platform::ScreenState& picture : pictures_) {
-    std::string row;
-    for (int col = 0; col < platform::kScreenColumns; ++col) {
-      row += static_cast<char>(
-          picture.cells[static_cast<size_t>(23 * platform::kScreenColumns + col)].character);
-    }
+    const std::string row = testing_support::PictureRowRaw(picture, 24);
     if (row.find("Enter payment terms for this invoice: 1 - ") == 2 &&
         row.substr(48, 12) == "Net 30      ") {
       shown = true;
@@ -948,10 +880,11 @@ TEST_F(TrnpTest, TheStoredNumber999999IsIssuedAndOneStored) {
   EXPECT_EQ(NextInvoiceNumber(), 1.0f);
 }
 
-// Killed after any file step, the posting is recovered to all its files as before or as after;
-// the document number is drawn apart, before the posting's locks.
+// Killed after any file step, also beside a station reading the files, the posting is recovered
+// to all its files as before or as after; the document number is drawn apart, before the
+// posting's locks.
 TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
-  const fixtures::CrashFigures figures = fixtures::CrashAtEveryStep(
+  fixtures::SweepAloneAndBesideAReader(
       dir_.path(), [&] { WriteStandardFiles(); },
       [&] {
         ScriptSalesInvoiceOf113("C1");
@@ -960,9 +893,6 @@ TEST_F(TrnpTest, AKilledFullPostingIsRecoveredToBeforeOrAfterByteForByte) {
         return Target() == "MENU";
       },
       {"ARINVNUM.RND"});
-  EXPECT_GT(figures.kill_points, 10);
-  EXPECT_GT(figures.as_before, 0);
-  EXPECT_GT(figures.as_after, 0);
 }
 
 // Eight stations post invoices to one customer at once while station 0 is killed at random

@@ -26,7 +26,7 @@ TEST_F(StsuTest, EveryWayOutGoesToMenuWithStsuAsReturnKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    starts_ = {};
+    runs_.Forget();
     lib::CommonBlock block = HandedBlock();
     block.ReturnKey = c.started_by;
     Keys(c.keys);

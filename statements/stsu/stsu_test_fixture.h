@@ -21,6 +21,7 @@
 #include "statements/statement_form_fixture.h"
 #include "statements/stsu/stsu.h"
 #include "tests/support/data_dir_fixture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 
 namespace stsu_testing {
@@ -40,35 +41,12 @@ inline std::vector<std::string> Script(std::initializer_list<std::string> parts)
   return keys;
 }
 
-// Hands every start to a recorder the test keeps after the frame has gone.
-class ForwardingStarter final : public platform::ProgramStarter {
- public:
-  explicit ForwardingStarter(platform::RecordingProgramStarter& to) : to_(to) {}
-  platform::Status StartProgram(std::string_view name,
-                                const platform::CarriedState& state) override {
-    return to_.StartProgram(name, state);
-  }
-  platform::Status StartSuiteAfresh() override { return to_.StartSuiteAfresh(); }
+using testing_support::PictureRow;
 
- private:
-  platform::RecordingProgramStarter& to_;
-};
-
-inline std::string PictureRow(const platform::ScreenState& screen, int row) {
-  std::string text;
-  for (int c = 1; c <= platform::kScreenColumns; ++c) {
-    text += static_cast<char>(
-        screen.cells[static_cast<size_t>((row - 1) * platform::kScreenColumns + c - 1)].character);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-class StsuTest : public testing_support::ScreenTest {
+class StsuTest : public testing_support::ScreenDataDirTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    data_ = std::make_unique<testing_support::MappedDataDirectory>();
+    ScreenDataDirTest::SetUp();
     lpt1_ = std::make_shared<platform::PrinterCapture>();
     platform::SetPrinterDestination(platform::PrinterPortName::kLpt1,
                                     platform::PrinterDestination::Captured(lpt1_));
@@ -80,9 +58,8 @@ class StsuTest : public testing_support::ScreenTest {
     platform::TheConsole().DetachBackend();
     lib::ResetPrintStateForTests();
     platform::ResetPrinterDestinations();
-    data_.reset();
     stsu::FormValues() = {};
-    ScreenTest::TearDown();
+    ScreenDataDirTest::TearDown();
   }
 
   static lib::CommonBlock HandedBlock() {
@@ -98,20 +75,8 @@ class StsuTest : public testing_support::ScreenTest {
 
   // Runs STSU with the block; the keys must be queued first.
   int Run(const lib::CommonBlock& block = HandedBlock(), bool check_rights = false) {
-    lib::ProgramSpec program_spec;
-    program_spec.code = "STSU";
-    program_spec.check_rights = check_rights;
-    lib::FrameSides sides;
-    sides.starter = std::make_unique<ForwardingStarter>(starts_);
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const std::string bytes = EncodeCommonBlock(block, lib::BlockForm::kStandard);
-    sides.receive = [bytes]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{bytes, {}};
-    };
-    return lib::RunProgram(
-        program_spec, [] { stsu::StsuMain(); }, std::move(sides));
+    return runs_.Run(
+        "STSU", [] { stsu::StsuMain(); }, block, {}, check_rights);
   }
 
   // Keeps a picture of the screen before each key.
@@ -127,15 +92,11 @@ class StsuTest : public testing_support::ScreenTest {
     return false;
   }
 
-  const platform::RecordingProgramStarter::Start* LastStart() const { return starts_.Last(); }
-  lib::CommonBlock CarriedBlock() const {
-    if (LastStart() == nullptr) return {};
-    auto decoded = lib::DecodeCommonBlock(LastStart()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  const platform::RecordingProgramStarter::Start* LastStart() const { return runs_.Last(); }
+  lib::CommonBlock CarriedBlock() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
-  void WriteSysparam(const std::string& bytes) const { data_->dir().Write("SYSPARAM.RND", bytes); }
-  std::string ReadSysparam() const { return data_->dir().Read("SYSPARAM.RND"); }
+  void WriteSysparam(const std::string& bytes) const { dir_.WriteFile("SYSPARAM", bytes); }
+  std::string ReadSysparam() const { return dir_.ReadFile("SYSPARAM"); }
   // A SYSPARAM with other records around the form, and the form given.
   static std::string SysparamWith(const statements::StatementFormSetup& form) {
     lib::fixtures::SysparamBuilder params;
@@ -160,9 +121,8 @@ class StsuTest : public testing_support::ScreenTest {
     return bytes.size() >= 46 * 73 ? bytes.substr(38 * 73, 8 * 73) : std::string();
   }
 
-  std::unique_ptr<testing_support::MappedDataDirectory> data_;
   std::shared_ptr<platform::PrinterCapture> lpt1_;
-  platform::RecordingProgramStarter starts_;
+  testing_support::ProgramRuns runs_;
   std::vector<platform::ScreenState> pictures_;
 };
 

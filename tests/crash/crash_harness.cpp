@@ -129,21 +129,8 @@ struct Run {
 Run RunOnce(const CrashCase& c, int kill_at, int* steps, const std::vector<std::string>& before,
             const std::vector<std::string>& after) {
   Run run;
-  int stop[2] = {-1, -1};
-  int count[2] = {-1, -1};
-  pid_t reader = -1;
-  if (c.second_station && kill_at > 0) {
-    if (pipe(stop) != 0 || pipe(count) != 0) std::abort();
-    reader = fork();
-    if (reader == 0) {
-      close(stop[1]);
-      close(count[0]);
-      fcntl(stop[0], F_SETFL, O_NONBLOCK);
-      Reader(c.files, before, after, stop[0], count[1]);
-    }
-    close(stop[0]);
-    close(count[1]);
-  }
+  std::optional<SecondStation> reader;
+  if (c.second_station && kill_at > 0) reader.emplace(c.files, before, after);
   int steps_pipe[2];
   if (pipe(steps_pipe) != 0) std::abort();
   const pid_t child = fork();
@@ -174,19 +161,47 @@ Run RunOnce(const CrashCase& c, int kill_at, int* steps, const std::vector<std::
     if (read(steps_pipe[0], steps, sizeof *steps) != sizeof *steps) *steps = 0;
   }
   close(steps_pipe[0]);
-  if (reader > 0) {
-    (void)!write(stop[1], "s", 1);
-    close(stop[1]);
-    int reader_status = 0;
-    waitpid(reader, &reader_status, 0);
-    run.reader_bad = WIFEXITED(reader_status) ? WEXITSTATUS(reader_status) : 100;
-    if (read(count[0], &run.reads, sizeof run.reads) != sizeof run.reads) run.reads = 0;
-    close(count[0]);
-  }
+  if (reader) run.reader_bad = reader->Stop(&run.reads);
   return run;
 }
 
 }  // namespace
+
+SecondStation::SecondStation(const std::vector<WatchedFile>& files,
+                             const std::vector<std::string>& before,
+                             const std::vector<std::string>& after) {
+  signal(SIGPIPE, SIG_IGN);  // a station that ended early is a failure, not our end
+  int stop[2] = {-1, -1};
+  int count[2] = {-1, -1};
+  if (pipe(stop) != 0 || pipe(count) != 0) std::abort();
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(stop[1]);
+    close(count[0]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    Reader(files, before, after, stop[0], count[1]);
+  }
+  close(stop[0]);
+  close(count[1]);
+  stop_fd_ = stop[1];
+  count_fd_ = count[0];
+}
+
+SecondStation::~SecondStation() { Stop(nullptr); }
+
+int SecondStation::Stop(long* reads) {
+  if (pid_ <= 0) return 0;
+  (void)!write(stop_fd_, "s", 1);
+  close(stop_fd_);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  long read_count = 0;
+  if (read(count_fd_, &read_count, sizeof read_count) != sizeof read_count) read_count = 0;
+  close(count_fd_);
+  if (reads != nullptr) *reads = read_count;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
 
 std::vector<std::string> Snapshot(const std::vector<WatchedFile>& files) {
   std::vector<std::string> bytes;

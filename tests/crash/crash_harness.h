@@ -51,6 +51,25 @@ struct CrashReport {
   std::string Describe() const;
 };
 
+// A second station in a process of its own that reads every record of files over and over, as
+// described above, from its start until Stop(); its last pass puts a dead update right.
+class SecondStation {
+ public:
+  SecondStation(const std::vector<WatchedFile>& files, const std::vector<std::string>& before,
+                const std::vector<std::string>& after);
+  ~SecondStation();
+  SecondStation(const SecondStation&) = delete;
+  SecondStation& operator=(const SecondStation&) = delete;
+  // The records it read that were neither as before nor as after (100: it could not read the
+  // files); reads gets the number of records it read.
+  int Stop(long* reads);
+
+ private:
+  int pid_ = -1;
+  int stop_fd_ = -1;
+  int count_fd_ = -1;
+};
+
 // Runs c once to the end (the files after it, the number of steps), then killed after each step.
 CrashReport SweepKills(const CrashCase& c);
 

@@ -32,6 +32,11 @@ class CustomersCrashTest : public CmntTest {
     m.current_bill_to = bill_to;
     m.current_ship_to = ship_to;
   }
+  // A station on ACME's bill-to record, with the ship-to code given.
+  static void StationOnAcme(Maintenance& m, const std::string& ship_to) {
+    Station(m, "ACME  ", ship_to);
+    FindBillToRecord(m);
+  }
 
   // Sweeps c alone and with a second station reading.
   void Sweep(crash::CrashCase c) {
@@ -54,8 +59,7 @@ TEST_F(CustomersCrashTest, CmntAllocationOfANewShipTo) {
   c.prepare = [&] { WriteAcmeCustomers(); };
   c.update = [] {
     Maintenance m;
-    Station(m, "ACME  ", "ACME01");
-    FindBillToRecord(m);
+    StationOnAcme(m, "ACME01");
     if (AllocateCustomer(m) != Allocation::kAllocated) _exit(3);
   };
   c.files = CustomerFiles();
@@ -68,15 +72,13 @@ TEST_F(CustomersCrashTest, CmntConfirmationLinksTheShipToAndCountsIt) {
   c.prepare = [&] {
     WriteAcmeCustomers();
     Maintenance m;
-    Station(m, "ACME  ", "ACME01");
-    FindBillToRecord(m);
+    StationOnAcme(m, "ACME01");
     ASSERT_EQ(AllocateCustomer(m), Allocation::kAllocated);  // record 7
     lib::CloseAllFiles();
   };
   c.update = [] {
     Maintenance m;
-    Station(m, "ACME  ", "ACME01");
-    FindBillToRecord(m);
+    StationOnAcme(m, "ACME01");
     m.ship_to_record = 7;
     m.work[3] = "Acme One";
     ConfirmNewCustomer(m);
@@ -91,8 +93,7 @@ TEST_F(CustomersCrashTest, CmntChangeAndDeletion) {
   change.prepare = [&] { WriteAcmeCustomers(); };
   change.update = [&] {
     Maintenance m;
-    Station(m, "ACME  ", "ACME  ");
-    FindBillToRecord(m);
+    StationOnAcme(m, "ACME  ");
     FindCustomerRecord(m);
     SaveCustomerFields(m);
     Script({k::kEnd, k::kDown, "y"});

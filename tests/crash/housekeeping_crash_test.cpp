@@ -59,11 +59,8 @@ class HousekeepingCrashTest : public testing_support::DataDirTest {
     file.Add(cfx::ShipTo("C2S1  ", "C2    "));  // 6 (overflow)
     file.CustomerCount(5);  // the deleted one still has its index entry
     WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cfx::CustomerIndexBuilder()
-                             .Entry("C1    ", 2)
-                             .Entry("C1S1  ", 3)
-                             .Entry("C2    ", 4)
-                             .Entry("DEL   ", 5)
+    WriteFile("ARINDEX", cfx::CustomerIndexBuilder(
+                             {{"C1    ", 2}, {"C1S1  ", 3}, {"C2    ", 4}, {"DEL   ", 5}})
                              .Bytes());
     WriteFile("AROVER", cfx::CustomerIndexBuilder().Entry("C2S1  ", 6).Bytes());
     // HSKP's own scratch files, made at its start.

@@ -1,4 +1,5 @@
-// TXRT's rate change and STSU's statement form save killed after every step.
+// TXRT's rate change, STSU's statement form save, TORV's special accounts and LDGM's chart
+// changes killed after every step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,10 @@
 #include "housekeeping/tax_rates.h"
 #include "lib/sysparam.h"
 #include "lib/sysparam_fixture.h"
+#include "posting/gl_files.h"
 #include "statements/statement_form.h"
+#include "suite/chart_files.h"
+#include "suite/torv_accounts.h"
 #include "tests/crash/crash_harness.h"
 #include "tests/support/data_dir_fixture.h"
 
@@ -78,6 +82,73 @@ TEST_F(SavesCrashTest, StatementFormSaveEndsAllOldOrAllNewAfterAKillAtAnyStep) {
     statements::SaveStatementForm(form);
   };
   c.files = {{dir_.File("SYSPARAM.RND"), lib::kParameterRecordLength}};
+  Sweep(c);
+}
+
+TEST_F(SavesCrashTest, SpecialAccountsSaveEndsAllOldOrAllNewAfterAKillAtAnyStep) {
+  auto save = [](const suite::SpecialAccounts& accounts) {
+    lib::DataFile file;
+    file.Open(suite::kSpecialAccountFile, suite::kSpecialAccountLength);
+    suite::WriteSpecialAccounts(file, accounts);
+  };
+  crash::CrashCase c;
+  c.name = "TORV special accounts save";
+  c.prepare = [&] {
+    std::filesystem::remove(dir_.File("GLSPACCT.RND"));
+    suite::SpecialAccounts accounts;
+    accounts.account[2] = "110000";
+    accounts.account[3] = "400000";
+    accounts.pairs = {{"410000", "420000"}};
+    save(accounts);
+  };
+  c.update = [&] {
+    suite::SpecialAccounts accounts;
+    accounts.account[2] = "120000";
+    accounts.account[5] = "230000";
+    accounts.pairs = {{"410000", "420000"}, {"430000", "440000"}, {"450000", "460000"}};
+    save(accounts);
+  };
+  c.files = {{dir_.File("GLSPACCT.RND"), suite::kSpecialAccountLength}};
+  Sweep(c);
+}
+
+TEST_F(SavesCrashTest, ChartChangeEndsAllOldOrAllNewAfterAKillAtAnyStep) {
+  auto change = [](std::string number, std::string description, std::string division) {
+    suite::ChartChange c;
+    c.number = std::move(number);
+    c.description = std::move(description);
+    c.new_slots.push_back({std::move(division), "01", 0});
+    return c;
+  };
+  crash::CrashCase c;
+  c.name = "LDGM chart change";
+  c.prepare = [&] {
+    for (const char* name : {"GLINDEX.RND", "GLACCTS.RND", "GLBUDGET.RND"}) {
+      std::filesystem::remove(dir_.File(name));
+    }
+    suite::ChartFiles files;
+    files.Open(true);
+    if (!suite::WriteChartChanges(files, {change("100000", "Bank", "01"),
+                                          change("300000", "Capital", "01")})
+             .empty()) {
+      std::abort();
+    }
+    files.Close();
+  };
+  // An account added between the two (the index entries move) and a slot added to one.
+  c.update = [&] {
+    suite::ChartFiles files;
+    files.Open(true);
+    if (!suite::WriteChartChanges(files, {change("200000", "Loan", "01"),
+                                          change("300000", "Capital", "02")})
+             .empty()) {
+      throw 1;
+    }
+    files.Close();
+  };
+  c.files = {{dir_.File("GLINDEX.RND"), 8},
+             {dir_.File("GLACCTS.RND"), posting::kAccountRecordLength},
+             {dir_.File("GLBUDGET.RND"), posting::kAccountPeriodRecordLength}};
   Sweep(c);
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lib/common.h"
@@ -19,57 +21,36 @@ namespace testing_support {
 // The block KESTOVAN builds, without anything from settings or SYSPARAM.
 inline lib::CommonBlock StandardBlock() {
   namespace k = platform::keys;
+  using B = lib::CommonBlock;
+  using Text = std::string B::*;
   lib::CommonBlock b;
-  auto ch = [](int code) { return std::string(1, static_cast<char>(code)); };
+  // The frame characters of code page 437.
+  const std::pair<Text, int> frames[] = {
+      {&B::Frame1TopLeft, 201},     {&B::Frame1TopRight, 187},    {&B::Frame1BottomLeft, 200},
+      {&B::Frame1BottomRight, 188}, {&B::Frame1Joint1, 203},      {&B::Frame1Joint2, 185},
+      {&B::Frame1Joint3, 202},      {&B::Frame1Joint4, 204},      {&B::Frame1Vertical, 186},
+      {&B::Frame1Horizontal, 205},  {&B::Frame2TopLeft, 218},     {&B::Frame2TopRight, 191},
+      {&B::Frame2BottomLeft, 192},  {&B::Frame2BottomRight, 217}, {&B::Frame2Joint1, 194},
+      {&B::Frame2Joint2, 180},      {&B::Frame2Joint3, 193},      {&B::Frame2Joint4, 195},
+      {&B::Frame2Vertical, 179},    {&B::Frame2Horizontal, 196},  {&B::Frame2Joint5, 197},
+      {&B::Frame2Joint6, 209},      {&B::Frame2Joint7, 182},      {&B::Frame2Joint8, 207},
+      {&B::Frame2Joint9, 199},      {&B::Frame2Joint10, 216},
+  };
+  for (const auto& [field, code] : frames) b.*field = std::string(1, static_cast<char>(code));
+  // The texts the DOS keyboard delivered.
+  const std::pair<Text, std::string_view> keys[] = {
+      {&B::KeyUp, k::kUp},         {&B::KeyDown, k::kDown},     {&B::KeyRight, k::kRight},
+      {&B::KeyLeft, k::kLeft},     {&B::KeyPageUp, k::kPageUp}, {&B::KeyPageDown, k::kPageDown},
+      {&B::KeyHome, k::kHome},     {&B::KeyEnd, k::kEnd},       {&B::KeyInsert, k::kInsert},
+      {&B::KeyDelete, k::kDelete}, {&B::KeyFunction1, k::kF1},  {&B::KeyFunction2, k::kF2},
+      {&B::KeyFunction3, k::kF3},  {&B::KeyFunction4, k::kF4},  {&B::KeyFunction5, k::kF5},
+      {&B::KeyShell, k::kF6},      {&B::KeyFunction7, k::kF7},  {&B::KeyFunction8, k::kF8},
+      {&B::KeyFunction9, k::kF9},  {&B::KeyEscape, k::kF10},
+  };
+  for (const auto& [field, text] : keys) b.*field = std::string(text);
   b.NameSuffix = "";
   b.CountryCode = "U";
   b.UserLevel = "9";
-  b.Frame1TopLeft = ch(201);
-  b.Frame1TopRight = ch(187);
-  b.Frame1BottomLeft = ch(200);
-  b.Frame1BottomRight = ch(188);
-  b.Frame1Joint1 = ch(203);
-  b.Frame1Joint2 = ch(185);
-  b.Frame1Joint3 = ch(202);
-  b.Frame1Joint4 = ch(204);
-  b.Frame1Vertical = ch(186);
-  b.Frame1Horizontal = ch(205);
-  b.Frame2TopLeft = ch(218);
-  b.Frame2TopRight = ch(191);
-  b.Frame2BottomLeft = ch(192);
-  b.Frame2BottomRight = ch(217);
-  b.Frame2Joint1 = ch(194);
-  b.Frame2Joint2 = ch(180);
-  b.Frame2Joint3 = ch(193);
-  b.Frame2Joint4 = ch(195);
-  b.Frame2Vertical = ch(179);
-  b.Frame2Horizontal = ch(196);
-  b.Frame2Joint5 = ch(197);
-  b.Frame2Joint6 = ch(209);
-  b.Frame2Joint7 = ch(182);
-  b.Frame2Joint8 = ch(207);
-  b.Frame2Joint9 = ch(199);
-  b.Frame2Joint10 = ch(216);
-  b.KeyUp = k::kUp;
-  b.KeyDown = k::kDown;
-  b.KeyRight = k::kRight;
-  b.KeyLeft = k::kLeft;
-  b.KeyPageUp = k::kPageUp;
-  b.KeyPageDown = k::kPageDown;
-  b.KeyHome = k::kHome;
-  b.KeyEnd = k::kEnd;
-  b.KeyInsert = k::kInsert;
-  b.KeyDelete = k::kDelete;
-  b.KeyFunction1 = k::kF1;
-  b.KeyFunction2 = k::kF2;
-  b.KeyFunction3 = k::kF3;
-  b.KeyFunction4 = k::kF4;
-  b.KeyFunction5 = k::kF5;
-  b.KeyShell = k::kF6;
-  b.KeyFunction7 = k::kF7;
-  b.KeyFunction8 = k::kF8;
-  b.KeyFunction9 = k::kF9;
-  b.KeyEscape = k::kF10;
   b.CloseMode = "N";
   b.PrinterPort = "LPT1";
   b.LinesPerPage = 66;
@@ -84,6 +65,22 @@ inline lib::CommonBlock StandardBlock() {
   b.ColourMessage = 12;
   b.LockWaitSeconds = 20;
   return b;
+}
+
+// Row (1-based) of a recorded screen as text, as it stands.
+inline std::string PictureRowRaw(const platform::ScreenState& screen, int row) {
+  std::string text;
+  for (int c = 1; c <= platform::kScreenColumns; ++c) {
+    text += static_cast<char>(
+        screen.cells[static_cast<size_t>((row - 1) * platform::kScreenColumns + c - 1)].character);
+  }
+  return text;
+}
+// The same, trailing blanks removed.
+inline std::string PictureRow(const platform::ScreenState& screen, int row) {
+  std::string text = PictureRowRaw(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 // A back end that keeps the screen as it stood at each Flush. The keyboard flushes before every
