@@ -30,6 +30,8 @@
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
+#include "tests/support/printer_capture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -124,14 +126,8 @@ class ReportHarness : public ScreenTest {
     platform::SetDriveMap(drives);
     platform::InstallClock(&clock_);
     clock_.Set(9 * 3600);
-    for (platform::PrinterPortName port :
-         {platform::PrinterPortName::kLpt1, platform::PrinterPortName::kLpt2,
-          platform::PrinterPortName::kCom1, platform::PrinterPortName::kCom2}) {
-      auto capture = std::make_shared<platform::PrinterCapture>();
-      captures_.push_back(capture);
-      platform::SetPrinterDestination(port, platform::PrinterDestination::Captured(capture));
-    }
-    capture_ = captures_.front();
+    printers_.CaptureAll();
+    capture_ = &printers_.Port(platform::PrinterPortName::kLpt1);
     lib::ResetPrintStateForTests();
     lib::ResetPrinterReadyForTests();
     lib::Common().DataDrive = "K";
@@ -194,27 +190,10 @@ class ReportHarness : public ScreenTest {
   // The same with a program's own spec and the form its common block comes in.
   int RunReport(const lib::ProgramSpec &program_spec, const std::function<void()> &main,
                 lib::BlockForm form = lib::BlockForm::kStandard) {
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter *to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState &state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter *to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block, form]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, form),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    const int status = lib::RunProgram(program_spec, main, std::move(sides));
+    runs_.Forget();
+    HandIn in = BlankScreen();
+    in.form = form;
+    const int status = runs_.Run(program_spec, main, block_, in);
     lib::Common().DataDrive = "K";
     return status;
   }
@@ -236,14 +215,8 @@ class ReportHarness : public ScreenTest {
   void ExpectGolden(const std::string &name, const std::string &bytes) const {
     ExpectGolden(golden_dir_, name, bytes, golden_update_);
   }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
-  }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
+  std::string HandedTo() const { return runs_.Target(); }
+  lib::CommonBlock HandedBlock() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
   // Compares bytes with dir/name; with the environment variable update set,
   // writes them there instead.
@@ -260,8 +233,8 @@ class ReportHarness : public ScreenTest {
   TempDir dir_;
   platform::SetClock clock_;
   lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
+  ProgramRuns runs_;
+  platform::PrinterCapture *capture_ = nullptr;  // LPT1
   std::string program_code_;
   std::function<void()> program_main_;
   std::string golden_dir_;
@@ -269,7 +242,7 @@ class ReportHarness : public ScreenTest {
 
  private:
   std::filesystem::path saved_dir_;
-  std::vector<std::shared_ptr<platform::PrinterCapture>> captures_;
+  CapturedPrinters printers_;
 };
 
 }  // namespace testing_support
