@@ -123,23 +123,13 @@ std::string AskLabelWidth(Run& run) {
 }
 
 std::string AskLabelLength(Run& run) {
-  for (;;) {
-    ShowLabel(run, 2);
-    Hint("Enter label length 1 (inch) or greater.");
-    std::string typed = run.length;
-    const std::string key = InputText({4, AnswerColumn(run, 2), 4, true, true, false, 4}, typed);
-    report_kit::ClearRow(lib::kPromptLine);
-    if (report_kit::IsLeaveKey(key)) return key;
-    const double value = report_kit::TypedValue(typed);
-    if (value < 1) {
-      report_kit::Beep();
-      continue;
-    }
-    run.length = Trim(typed);
-    run.lines_per_label = listings::LinesPerLabel(value);
-    Echo(4, "Use label length of " + run.length + (value == 1 ? " inch." : " inches."));
-    return key;
-  }
+  const std::string key =
+      listings::EnterLabelLength({4, AnswerColumn(run, 2), 4, true, true, false, 4}, run.length,
+                                 run.lines_per_label, [&] { ShowLabel(run, 2); });
+  if (report_kit::IsLeaveKey(key)) return key;
+  const bool one = report_kit::TypedValue(run.length) == 1;
+  Echo(4, "Use label length of " + run.length + (one ? " inch." : " inches."));
+  return key;
 }
 
 std::string AskLabelsAcross(Run& run) {
