@@ -125,6 +125,48 @@ std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
   }
 }
 
+std::string PickDivisionOrCentre(std::vector<std::string> &table, std::string &answer,
+                                 std::string_view program_code, const std::string &last_key,
+                                 const DivisionPick &pick) {
+  const std::string one =
+      pick.division ? "Print report for division '" : "Print report for profit center '";
+  if (table.size() == 1) {
+    answer = table[0].substr(0, 2);
+    pick.confirm(one + answer + "'.");
+    return last_key;
+  }
+  pick.ask();
+  Hint(std::string("Clear any entry, press <enter> ") +
+       (pick.division ? "for all divisions." : "for all profit centers."));
+  pick.frame();
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = pick.description_row, description_column = pick.description_column,
+          field_row = pick.field_row, field_column = pick.field_column, padded = 2, width = 2;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(program_code);
+  std::string code = answer == kAll ? "" : answer;
+  if (table.empty() && pick.empty_is_all) {
+    code.clear();
+    key.clear();
+  } else {
+    lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                      padded, width, upper, digits, blank, found, position, key, code);
+  }
+  pick.after();
+  if (IsLeave(key)) return key;
+  code = lib::TrimRight(code);
+  if (code.empty()) {
+    answer = std::string(kAll);
+    pick.confirm(pick.division ? "Print report for all divisions."
+                               : "Print report for all profit centers.");
+  } else {
+    answer = lib::PadRight(code, 2);
+    pick.confirm(one + answer + "'.");
+  }
+  return key;
+}
+
 std::string AskCodeOrAll(int16_t row, int16_t column, std::string &answer, std::string_view all,
                          std::string_view what, std::string_view plural,
                          const std::function<void()> &ask) {

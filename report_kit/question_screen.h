@@ -74,6 +74,23 @@ void TakePicked(const Picked &picked, int16_t row, int16_t key_width, std::strin
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                         const std::function<void()> &ask);
 
+// A division or profit-centre question over its pick list (code 2 + name). A list of one is
+// taken without asking and passes last_key on; else ask() shows the question, the hint follows,
+// frame() the pick's frame, the pick runs with its field and description where placed (an
+// empty list, with empty_is_all, picks nothing: all) and after() follows it. answer takes the
+// code, or kAll; confirm() shows "Print report for division 'code'." or "... all divisions."
+// (profit center likewise).
+struct DivisionPick {
+  bool division = true;
+  int16_t field_row = 0, field_column = 0, description_row = 0, description_column = 0;
+  bool empty_is_all = false;
+  std::function<void()> ask{}, frame{}, after{};
+  std::function<void(const std::string &)> confirm{};
+};
+std::string PickDivisionOrCentre(std::vector<std::string> &table, std::string &answer,
+                                 std::string_view program_code, const std::string &last_key,
+                                 const DivisionPick &pick);
+
 // A three-character code question (a territory, a salesrep pattern) at row, column: ask() shows
 // it and its hint; a blank answer, or all itself ("???" of wild cards), is all. Confirmed as
 // "Print report for all <plural>." or "Print report for <what> 'code'.".

@@ -112,39 +112,21 @@ std::vector<std::string> ProfitCentreList(const std::string& division) {
 
 std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
                      bool division, const std::string& last_key) {
-  const std::string one =
-      division ? "Print report for division '" : "Print report for profit center '";
-  if (table.size() == 1) {
-    answer = table[0].substr(0, 2);
-    ShowInFrame(RowOf(q), one + answer + "'.");
-    return last_key;
-  }
-  ShowLabel(s, q);
-  Hint(std::string("Clear any entry, press <enter> ") +
-       (division ? "for all divisions." : "for all profit centers."));
-  ShowBox("[" + std::string(29, ' ') + "]");
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = 21, description_column = 26, field_row = RowOf(q),
-          field_column = AnswerColumn(s, q), padded = 2, width = 2;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : answer;
-  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                    padded, width, upper, digits, blank, found, position, key, code);
-  ShowBox(std::string(31, ' '));
-  lib::ClearLine(lib::kPromptLine);
-  if (IsLeave(key)) return key;
-  code = lib::TrimRight(code);
-  if (code.empty()) {
-    answer = std::string(kAll);
-    ShowInFrame(RowOf(q), division ? "Print report for all divisions."
-                                   : "Print report for all profit centers.");
-  } else {
-    answer = lib::PadRight(code, 2);
-    ShowInFrame(RowOf(q), one + answer + "'.");
-  }
-  return key;
+  return report_kit::PickDivisionOrCentre(
+      table, answer, kProgramCode, last_key,
+      {.division = division,
+       .field_row = RowOf(q),
+       .field_column = AnswerColumn(s, q),
+       .description_row = 21,
+       .description_column = 26,
+       .ask = [&] { ShowLabel(s, q); },
+       .frame = [] { ShowBox("[" + std::string(29, ' ') + "]"); },
+       .after =
+           [] {
+             ShowBox(std::string(31, ' '));
+             lib::ClearLine(lib::kPromptLine);
+           },
+       .confirm = [q](const std::string& text) { ShowInFrame(RowOf(q), text); }});
 }
 
 std::string AskDate(Screen& s, bool start) {

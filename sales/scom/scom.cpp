@@ -164,47 +164,21 @@ std::string AskInvoice(Screen& s, bool first) {
 }
 
 // A pick list question over a table of code (2) + name; "" chosen = all.
-std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
-                     const std::string& what, const std::string& last_key) {
-  const std::string one =
-      what == "division" ? "Print report for division '" : "Print report for profit center '";
-  const std::string all = what == "division" ? "Print report for all divisions."
-                                             : "Print report for all profit centers.";
-  if (table.size() == 1) {
-    answer = table[0].substr(0, 2);
-    Echo(q, one + answer + "'.");
-    return last_key;
-  }
-  ShowLabel(q);
-  Hint(std::string("Clear any entry, press <enter> ") +
-       (what == "division" ? "for all divisions." : "for all profit centers."));
-  lib::ShowLineAt(kPickRow, 25, "[" + std::string(29, ' ') + "]");
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = kPickRow, description_column = 29, field_row = kPickRow,
-          field_column = 26, padded = 2, width = 2;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : answer;
-  if (table.empty()) {
-    // Nothing to pick from: the entry is all.
-    code.clear();
-    key.clear();
-  } else {
-    lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                      padded, width, upper, digits, blank, found, position, key, code);
-  }
-  lib::ClearLine(kPickRow);
-  if (IsLeave(s.run, key)) return key;
-  code = lib::TrimRight(code);
-  if (code.empty()) {
-    answer = std::string(kAll);
-    Echo(q, all);
-  } else {
-    answer = lib::PadRight(code, 2);
-    Echo(q, one + answer + "'.");
-  }
-  return key;
+std::string PickCode(Screen& /*s*/, int q, std::vector<std::string>& table,
+                     std::string& answer, const std::string& what, const std::string& last_key) {
+  return report_kit::PickDivisionOrCentre(
+      table, answer, kProgramCode, last_key,
+      {.division = what == "division",
+       .field_row = kPickRow,
+       .field_column = 26,
+       .description_row = kPickRow,
+       .description_column = 29,
+       // Nothing to pick from: the entry is all.
+       .empty_is_all = true,
+       .ask = [q] { ShowLabel(q); },
+       .frame = [] { lib::ShowLineAt(kPickRow, 25, "[" + std::string(29, ' ') + "]"); },
+       .after = [] { lib::ClearLine(kPickRow); },
+       .confirm = [q](const std::string& text) { Echo(q, text); }});
 }
 
 std::vector<std::string> ProfitCentreTable(const std::string& division) {
