@@ -117,12 +117,7 @@ int DistinctSalesreps(const customers::SalesrepTable& table) {
 }
 
 bool TerritoryMatches(const std::string& pattern, const std::string& territory) {
-  std::string p = lib::PadRight(pattern, 3);
-  const std::string t = lib::PadRight(territory, 3);
-  for (size_t i = 0; i < 3; ++i) {
-    if (p[i] == '?') p[i] = t[i];
-  }
-  return p == t;
+  return report_kit::PatternMatches(pattern, territory);
 }
 
 namespace {
@@ -202,6 +197,15 @@ std::optional<CodeRangeWalk::Step> LastBillTo(CustomerFiles& files, const std::s
     }
   }
   return std::nullopt;
+}
+
+std::string ClearedRangeEnd(CustomerFiles& files, bool first, const std::string& start) {
+  if (first) {
+    const auto found = FirstBillTo(files, "      ");
+    return found ? found->code : "      ";
+  }
+  const auto found = LastBillTo(files, start);
+  return found ? found->code : start;
 }
 
 std::string AskTableEntry(const TableQuestion& q, std::vector<std::string>& table,

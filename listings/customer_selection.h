@@ -96,6 +96,9 @@ std::string AskCodeOnRow23(CustomerFiles& files, const std::string& hint, const 
 // The first (last) customer of the index whose code is its own bill-to code, within first..last.
 std::optional<CodeRangeWalk::Step> FirstBillTo(CustomerFiles& files, const std::string& from);
 std::optional<CodeRangeWalk::Step> LastBillTo(CustomerFiles& files, const std::string& down_to);
+// The code a range question cleared takes: the first bill-to on file ("      " when there is
+// none), or for the stop the last bill-to down to start (start when there is none).
+std::string ClearedRangeEnd(CustomerFiles& files, bool first, const std::string& start);
 
 enum class TableKind { kType, kTerms, kSalesrep };
 struct TableQuestion {

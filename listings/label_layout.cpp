@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lib/sphelp.h"
+#include "lib/spmessage.h"
 #include "report_kit/question_screen.h"
 #include "report_kit/screen_fields.h"
 
@@ -23,6 +24,26 @@ std::array<int, 4> LabelColumns(double width_inches) {
 
 int LinesPerLabel(double length_inches) {
   return static_cast<int>(std::floor(length_inches * 6 + 0.5));
+}
+
+std::string EnterLabelLength(const report_kit::FieldSpec& field, std::string& length,
+                             int& lines_per_label, const std::function<void()>& ask) {
+  for (;;) {
+    ask();
+    report_kit::Hint("Enter label length 1 (inch) or greater.");
+    std::string typed = length;
+    const std::string key = report_kit::InputText(field, typed);
+    report_kit::ClearRow(lib::kPromptLine);
+    if (report_kit::IsLeaveKey(key)) return key;
+    const double value = report_kit::TypedValue(typed);
+    if (value < 1) {
+      report_kit::Beep();
+      continue;
+    }
+    length = report_kit::Trim(typed);
+    lines_per_label = LinesPerLabel(value);
+    return key;
+  }
 }
 
 std::vector<std::string> AddressLabelLines(const customers::CustomerRecord& c, bool print_codes,

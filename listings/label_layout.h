@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "customers/customer_file.h"
+#include "report_kit/screen_fields.h"
 
 namespace listings {
 
@@ -14,6 +16,11 @@ namespace listings {
 std::array<int, 4> LabelColumns(double width_inches);
 // Lines per label: the length x 6, rounded to the nearest whole number.
 int LinesPerLabel(double length_inches);
+// The label length question's entry in field: 1 (inch) or more, else a beep and the entry again,
+// ask() showing the question each time. length takes the answer trimmed, lines_per_label its
+// lines; gives the key that ended the entry.
+std::string EnterLabelLength(const report_kit::FieldSpec& field, std::string& length,
+                             int& lines_per_label, const std::function<void()>& ask);
 
 // The text lines of a customer's address label, each only when not blank: the code in brackets
 // (when codes are printed), the name, "Attn: " + 29 characters of the contact (when attention

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "customers/customer_file.h"
 #include "lib/common.h"
 #include "lib/sphelp.h"
 #include "lib/spinput.h"
@@ -94,6 +95,14 @@ Picked PickFromTable(std::vector<std::string> &table, int16_t key_width, const P
   return p;
 }
 
+void TakePicked(const Picked &picked, int16_t row, int16_t key_width, std::string &answer,
+                std::string_view what) {
+  const std::string w(what);
+  answer = picked.code.empty() ? std::string(kAll) : lib::PadRight(picked.code, key_width);
+  Confirm(row, picked.code.empty() ? "Print report for all " + w + "s."
+                                   : "Print report for " + w + " '" + picked.name + "'.");
+}
+
 std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                         const std::function<void()> &ask) {
   for (;;) {
@@ -114,6 +123,113 @@ std::string AskCurrency(int16_t row, int16_t column, std::string &currency,
                                 : "Print report for all currency codes.");
     return key;
   }
+}
+
+std::string PickDivisionOrCentre(std::vector<std::string> &table, std::string &answer,
+                                 std::string_view program_code, const std::string &last_key,
+                                 const DivisionPick &pick) {
+  const std::string one =
+      pick.division ? "Print report for division '" : "Print report for profit center '";
+  if (table.size() == 1) {
+    answer = table[0].substr(0, 2);
+    pick.confirm(one + answer + "'.");
+    return last_key;
+  }
+  pick.ask();
+  Hint(std::string("Clear any entry, press <enter> ") +
+       (pick.division ? "for all divisions." : "for all profit centers."));
+  pick.frame();
+  auto count = static_cast<int16_t>(table.size());
+  int16_t description_row = pick.description_row, description_column = pick.description_column,
+          field_row = pick.field_row, field_column = pick.field_column, padded = 2, width = 2;
+  bool upper = true, digits = false, blank = true, found = false;
+  float position = 0;
+  std::string key(program_code);
+  std::string code = answer == kAll ? "" : answer;
+  if (table.empty() && pick.empty_is_all) {
+    code.clear();
+    key.clear();
+  } else {
+    lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
+                      padded, width, upper, digits, blank, found, position, key, code);
+  }
+  pick.after();
+  if (IsLeave(key)) return key;
+  code = lib::TrimRight(code);
+  if (code.empty()) {
+    answer = std::string(kAll);
+    pick.confirm(pick.division ? "Print report for all divisions."
+                               : "Print report for all profit centers.");
+  } else {
+    answer = lib::PadRight(code, 2);
+    pick.confirm(one + answer + "'.");
+  }
+  return key;
+}
+
+std::string AskCodeOrAll(int16_t row, int16_t column, std::string &answer, std::string_view all,
+                         std::string_view what, std::string_view plural,
+                         const std::function<void()> &ask) {
+  ask();
+  std::string value = answer == all ? "" : lib::TrimRight(answer);
+  const std::string key = Field(row, column, 3, true, false, value);
+  if (IsLeave(key)) return key;
+  const std::string code = lib::PadRight(value, 3);
+  if (lib::TrimRight(code).empty() || code == all) {
+    answer = std::string(all);
+    Confirm(row, "Print report for all " + std::string(plural) + ".");
+  } else {
+    answer = code;
+    Confirm(row, "Print report for " + std::string(what) + " '" + code + "'.");
+  }
+  return key;
+}
+
+BillToAnswer AskBillTo(CustomerFiles &files, std::string_view program_code,
+                       const lib::CodeField &field, const lib::CodeChoice &offer,
+                       const BillToQuestion &question) {
+  const bool first = question.first;
+  lib::CodeChoice offered = offer;
+  for (;;) {
+    if (question.ask) question.ask();
+    if (!question.hint.empty()) Hint(question.hint);
+    if (question.framed) lib::ShowLineAt(lib::kConfirmLine, 25, "[" + std::string(30, ' ') + "]");
+    BillToAnswer answer;
+    answer.choice = offered;
+    lib::PickRecord(field, answer.choice);
+    if (question.framed) lib::ShowLineAt(lib::kConfirmLine, 25, std::string(32, ' '));
+    if (question.after) question.after();
+    answer.key = answer.choice.exit_key;
+    if (question.leave(answer.key)) return answer;
+    const std::string code = customers::PadCustomerCode(answer.choice.code);
+    answer.typed = !lib::TrimRight(code).empty();
+    if (!answer.typed) {
+      const std::string floor = !first && question.stop_end_from_start ? question.start : "";
+      answer.code = files.EndBillTo(program_code, first, floor);
+      if (answer.code.empty() && !question.none.empty()) {
+        question.refuse(question.none);
+        continue;
+      }
+      return answer;
+    }
+    if (!files.IsBillTo(answer.choice.record_number) || (!first && code < question.start)) {
+      question.refuse("This is not a bill to customer.");
+      if (question.offer_refused) offered.code = lib::TrimRight(code);
+      continue;
+    }
+    answer.code = code;
+    return answer;
+  }
+}
+
+std::string BillToHint(bool first) {
+  return std::string("Clear any entry, press <enter> for ") +
+         (first ? "first bill to." : "last bill to.");
+}
+
+std::string BillToText(bool first, std::string_view code) {
+  return (first ? "Start with bill to '" : "Stop with bill to '") +
+         lib::TrimRight(std::string(code)) + "'.";
 }
 
 void DrawQuestionScreen(const std::string &title, int16_t width,

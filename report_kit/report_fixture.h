@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,11 +12,26 @@
 
 #include "customers/code_tables_fixture.h"
 #include "customers/customer_fixture.h"
+#include "lib/sysparam.h"
+#include "lib/sysparam_fixture.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
 #include "tests/support/report_harness.h"
 
 namespace report_kit::fixtures {
+
+// The names the report tests share: `using namespace report_kit::fixtures::test_names;`.
+namespace test_names {
+namespace k = platform::keys;
+namespace cf = customers::fixtures;
+namespace pf = posting::fixtures;
+inline const std::string kEnter = "\r";
+using testing_support::KeyList;
+using testing_support::operator+;
+inline bool Has(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+}  // namespace test_names
 
 // "Net 30 Days" and "Due 15th".
 inline std::string StandardTerms() {
@@ -44,6 +60,24 @@ inline std::string StandardSalesreps() {
       .Bytes();
 }
 
+// ARCUSTS with the customers in order (links: ship-to chains as pairs of their places in the
+// list), ARINDEX over them by code in the same order and an empty AROVER, as name and bytes.
+inline std::vector<std::pair<std::string, std::string>> CustomerFiles(
+    const std::vector<customers::CustomerRecord> &list,
+    const std::vector<std::pair<size_t, size_t>> &links = {}) {
+  customers::fixtures::CustomerFileBuilder file;
+  customers::fixtures::CustomerIndexBuilder index;
+  std::vector<int> records;
+  for (const customers::CustomerRecord &c : list) {
+    records.push_back(file.Add(c));
+    index.Entry(c.CustomerCode(), records.back());
+  }
+  for (const auto &[from, to] : links) file.Link(records[from], records[to]);
+  return {{"ARCUSTS", file.Bytes()},
+          {"ARINDEX", index.Bytes()},
+          {"AROVER", customers::fixtures::CustomerIndexBuilder().Bytes()}};
+}
+
 // A history record with sales and cost per period (index 0 = bucket 1, the
 // prior year).
 inline std::string SalesHistory(std::string_view code, std::string_view bill_to,
@@ -65,7 +99,6 @@ inline std::string SalesHistory(std::string_view code, std::string_view bill_to,
 inline void WriteSalesCompany(
     const std::function<void(const std::string &, const std::string &)> &write) {
   namespace cf = customers::fixtures;
-  cf::CustomerFileBuilder file;
   auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
                      int16_t last, int16_t current, int16_t type, std::string_view rep) {
     customers::CustomerRecord c = cf::Customer(code, bill_to, name);
@@ -77,25 +110,17 @@ inline void WriteSalesCompany(
     c.SetCurrency("U");
     return c;
   };
-  const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "));
-  const int acme1 = file.Add(customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "));
-  const int acme2 = file.Add(customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "));
-  const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "));
-  const int cash = file.Add(customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "));
-  const int delta = file.Add(customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "));
-  const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS "));
-  file.Link(acme, acme1).Link(acme1, acme2);
-  write("ARCUSTS", file.Bytes());
-  write("ARINDEX", cf::CustomerIndexBuilder()
-                       .Entry("ACME  ", acme)
-                       .Entry("ACME01", acme1)
-                       .Entry("ACME02", acme2)
-                       .Entry("BETA  ", beta)
-                       .Entry("CASH  ", cash)
-                       .Entry("DELTA ", delta)
-                       .Entry("ZED   ", zed)
-                       .Bytes());
-  write("AROVER", cf::CustomerIndexBuilder().Bytes());
+  for (const auto &[name, bytes] :
+       CustomerFiles({customer("ACME  ", "ACME  ", "Acme Tools", 2, 2, 1, "JS "),
+                      customer("ACME01", "ACME  ", "Acme North", 0, 3, 1, "JS "),
+                      customer("ACME02", "ACME  ", "Acme South", 0, 0, 2, "AB "),
+                      customer("BETA  ", "BETA  ", "Beta Supply", 3, 4, 2, "AB "),
+                      customer("CASH  ", "CASH  ", "Cash Customer", 0, 5, 1, "JS "),
+                      customer("DELTA ", "DELTA ", "Delta Goods", 4, 0, 1, "JS "),
+                      customer("ZED   ", "ZED   ", "Zed Zinc", 0, 6, 1, "JS ")},
+                     {{0, 1}, {1, 2}})) {
+    write(name, bytes);
+  }
   write("ARSALE93",
         posting::fixtures::CountedFile(
             posting::kSalesHistoryRecordLength,
@@ -126,6 +151,70 @@ class ReportCompanyTest : public testing_support::ReportHarness {
     WriteFile("ARTYPE", StandardTypes());
     WriteFile("ARSALREP", StandardSalesreps());
   }
+};
+
+// The report company of the sales reports (WriteSalesCompany) on calendar years from 1992.
+class SalesCompanyTest : public ReportCompanyTest {
+ protected:
+  void SetUp() override {
+    ReportCompanyTest::SetUp();
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
+    StandardData();
+  }
+  void StandardData() {
+    WriteSalesCompany(
+        [this](const std::string &name, const std::string &bytes) { WriteFile(name, bytes); });
+  }
+  // In the company's place n bill-tos: customer(i), its sales record of the current year i + 1,
+  // that record holding period_1(i) (sales, cost) in period 1.
+  void WriteBillTos(int n, const std::function<customers::CustomerRecord(int)> &customer,
+                    const std::function<std::pair<double, double>(int)> &period_1) {
+    customers::fixtures::CustomerFileBuilder file;
+    customers::fixtures::CustomerIndexBuilder index;
+    std::vector<std::string> history;
+    for (int i = 1; i <= n; ++i) {
+      customers::CustomerRecord c = customer(i);
+      c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
+      const std::string code = c.CustomerCode();
+      index.Entry(code, file.Add(c));
+      history.push_back(SalesHistory(code, code, {{0, 0}, period_1(i)}));
+    }
+    WriteFile("ARCUSTS", file.Bytes());
+    WriteFile("ARINDEX", index.Bytes());
+    WriteFile("ARSALE93",
+              posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  }
+};
+
+// A report harness whose keys come in two queues (TwoQueueKeyboard: the questions' and
+// dialogs' reads, and apart from them the Esc polls between records), over calendar years from
+// 1992 with division 01 (profit centre 01), run from MENU with printer 1 chosen.
+class TwoQueueReportTest : public testing_support::ReportHarness {
+ protected:
+  void SetUpCompany(const std::string &accounting_date) {
+    auto keyboard = std::make_unique<testing_support::TwoQueueKeyboard>();
+    keyboard_ = keyboard.get();
+    platform::InstallKeyboard(std::move(keyboard));
+    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
+                              .CalendarYears(92, 1)
+                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
+                              .Bytes());
+    block_ = lib::Common();
+    block_.DataDrive = "K";
+    lib::Common().DataDrive = "K";
+    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
+    lib::CloseAllFiles();
+    block_.CompanyName = "Kestovan Test Company";
+    block_.AccountingDate = accounting_date;
+    block_.PrinterType = 1;
+    block_.ReturnKey = "MENU";
+  }
+  int Run(testing_support::KeyList keys) {
+    keyboard_->reads.Add(std::move(keys));
+    return RunReport(program_code_, program_main_);
+  }
+
+  testing_support::TwoQueueKeyboard *keyboard_ = nullptr;
 };
 
 }  // namespace report_kit::fixtures

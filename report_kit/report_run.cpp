@@ -11,6 +11,7 @@
 #include "lib/common.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
+#include "lib/print_mask.h"
 #include "lib/spprint.h"
 #include "platform/recovery.h"
 
@@ -50,6 +51,17 @@ lib::CodeField CustomerFiles::CodeField(std::string_view program_code) {
   return customers::CustomerLookUpField(index, overflow_list, index_count, customers, program_code);
 }
 
+lib::CodeField CustomerFiles::CodeField(std::string_view program_code, int16_t row,
+                                        int16_t column, int16_t name_column, int16_t name_width) {
+  lib::CodeField field = CodeField(program_code);
+  field.field_row = row;
+  field.field_column = column;
+  field.name_row = row;
+  field.name_column = name_column;
+  field.name_width = name_width;
+  return field;
+}
+
 bool CustomerFiles::IsBillTo(int record_number) {
   const int on_file = customers::CustomerRecordsOnFile(customers);
   if (record_number < customers::kFirstCustomerRecord || record_number > on_file + 1) return false;
@@ -71,6 +83,24 @@ std::string CustomerFiles::EndBillTo(std::string_view program_code, bool up,
     if (IsBillTo(key.record_number)) return code;
   }
   return "";
+}
+
+bool PatternMatches(std::string_view pattern, std::string_view value) {
+  std::string filled = lib::PadRight(pattern, 3);
+  const std::string own = lib::PadRight(value, 3);
+  for (size_t i = 0; i < filled.size(); ++i) {
+    if (filled[i] == '?') filled[i] = own[i];
+  }
+  return filled == own;
+}
+
+bool MatchesTableAnswers(const customers::CustomerRecord &c, const std::string &type,
+                         const std::string &terms, const std::string &salesrep,
+                         const std::string &currency) {
+  if (type != kAll && std::atoi(type.c_str()) != c.TypeNumber()) return false;
+  if (terms != kAll && std::atoi(terms.c_str()) != c.TermsNumber()) return false;
+  if (salesrep != kAll && lib::PadRight(salesrep, 3) != c.SalesrepCode()) return false;
+  return currency == kAll || currency == c.Currency();
 }
 
 CodeTables LoadCodeTables(const TablesNeeded &needed) {
@@ -195,6 +225,14 @@ void EndPrinting(int16_t page, int16_t line) {
   lib::TopOfForm(page, line);
   if (b.CondensedPrint != 0) lib::PrintDestination().Print(b.PrinterReset);
   lib::SpoolPrintJob(1, b.SpoolMode, 0);
+}
+
+void StartWidePage(int16_t &page, int16_t &line) {
+  lib::TopOfForm(page, line);
+  lib::PrintOutput &out = lib::PrintDestination();
+  out.Print(lib::TrimRight(lib::Common().CompanyName));
+  out.PrintAt(125, lib::FormatMask("Page ###", page));
+  out.PrintLine();
 }
 
 void LeaveReport(std::string_view target, std::string_view message, lib::ReturnKeyRule rule,

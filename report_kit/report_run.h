@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "customers/code_tables.h"
+#include "customers/customer_file.h"
 #include "lib/data_file.h"
 #include "lib/spframe.h"
 #include "lib/sphelp.h"
@@ -48,6 +49,9 @@ struct CustomerFiles {
   void Open();
   // The customer code field over the pair, for look-ups and index walks.
   lib::CodeField CodeField(std::string_view program_code);
+  // The same entered on row at column, the customer's name beside it at name_column.
+  lib::CodeField CodeField(std::string_view program_code, int16_t row, int16_t column,
+                           int16_t name_column, int16_t name_width = 30);
   // Whether a record number names a bill-to customer on file.
   bool IsBillTo(int record_number);
   // The first (up) or last (down) bill-to in code order, not below floor going
@@ -74,6 +78,16 @@ struct TablesNeeded {
 CodeTables LoadCodeTables(const TablesNeeded &needed = {});
 void RequireCodeTables(const CodeTables &tables, const TablesNeeded &needed = {});
 
+// A three-character code (a territory, a salesrep) against a selection's pattern whose "?" stand
+// for any character, both taken as 3 characters.
+bool PatternMatches(std::string_view pattern, std::string_view value);
+
+// A customer against a selection's table answers, each kAll for all: the type and terms row
+// numbers, the salesrep code and the currency.
+bool MatchesTableAnswers(const customers::CustomerRecord &c, const std::string &type,
+                         const std::string &terms, const std::string &salesrep,
+                         const std::string &currency);
+
 // Pick-list texts: terms and types as "nn description" padded to 14, salesreps
 // as the code (3) and the name (25).
 std::vector<std::string> TermsPickList(const customers::TermsTable &terms);
@@ -98,6 +112,9 @@ void NoteReportDestination();
 bool ScreenReportOfThisRun();
 // The end of the report: TopOfForm, the spool job ended.
 void EndPrinting(int16_t page, int16_t line);
+
+// A wide report's page start: TopOfForm, then the company name with "Page ###" at column 125.
+void StartWidePage(int16_t &page, int16_t &line);
 
 // A report line laid out by column (1-based), its trailing blanks dropped.
 class ReportLine {

@@ -51,6 +51,14 @@ Move MoveOfKey(const std::string &key) {
   return Move::kRepeat;
 }
 
+bool AnswersConfirmed() {
+  int16_t column = 0;
+  std::string answer;
+  lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
+  ClearRow(lib::kConfirmLine);
+  return answer == "Y";
+}
+
 int NextQuestion(int current, int last, Move move) {
   switch (move) {
     case Move::kBack:

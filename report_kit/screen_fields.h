@@ -37,6 +37,9 @@ bool IsLeaveKey(const std::string &key);
 // The next question of 1..last (kLeave and kRepeat keep it).
 int NextQuestion(int current, int last, Move move);
 
+// "Are the above correct" on the confirm line, cleared again after; whether the answer was Y.
+bool AnswersConfirmed();
+
 // The text without its trailing blanks.
 std::string Trim(std::string_view text);
 // A number as the system shows a signed whole number: a leading blank for 0 and

@@ -83,61 +83,60 @@ class Report {
   int16_t line_ = 0;
 };
 
-}  // namespace
-
-void PrintTermsReport(const std::vector<std::string>& rows) {
-  Listing l;
-  l.title = "Customer Terms";
-  l.headings = {"Description           Discount            Period           Net           Day Due"};
-  l.status = "Printing term [            ]";
-  l.status_column = 27;
-  l.entry_column = 42;
-  l.cancel_line = "-- Report Printing Cancelled --";
-  Report report(l);
+// A listing of the table rows just saved: each row (a Row record) shown by its description, its
+// line and a blank line printed.
+template <class Row>
+void PrintRows(Listing l, const std::vector<std::string>& rows,
+               const std::function<std::string(const Row&)>& line) {
+  auto row = [&](int i) { return Row(lib::RecordView(rows[static_cast<size_t>(i - 1)])); };
+  Report report(std::move(l));
   report.Run(
-      static_cast<int>(rows.size()),
+      static_cast<int>(rows.size()), [&](int i) { return row(i).Description(); },
       [&](int i) {
-        return customers::TermsRecord(lib::RecordView(rows[size_t(i - 1)])).Description();
-      },
-      [&](int i) {
-        const customers::TermsRecord t(lib::RecordView(rows[static_cast<size_t>(i - 1)]));
         lib::PrintOutput& out = lib::PrintDestination();
-        std::string text = lib::FormatMask(
-            "\\          \\           ###.## %         ### days           ### days           ",
-            {t.Description(), t.DiscountPercent(), t.DiscountDays(), t.NetDays()});
-        if (t.DueDay() > 0) text += lib::FormatMask("##", t.DueDay());
-        out.PrintLine(text);
+        out.PrintLine(line(row(i)));
         out.PrintLine();
         return 2;
       });
 }
 
+}  // namespace
+
+void PrintTermsReport(const std::vector<std::string>& rows) {
+  PrintRows<customers::TermsRecord>(
+      {.title = "Customer Terms",
+       .headings = {"Description           Discount            Period           Net           "
+                    "Day Due"},
+       .status = "Printing term [            ]",
+       .status_column = 27,
+       .entry_column = 42,
+       .cancel_line = "-- Report Printing Cancelled --"},
+      rows, [](const customers::TermsRecord& t) {
+        std::string text = lib::FormatMask(
+            "\\          \\           ###.## %         ### days           ### days           ",
+            {t.Description(), t.DiscountPercent(), t.DiscountDays(), t.NetDays()});
+        if (t.DueDay() > 0) text += lib::FormatMask("##", t.DueDay());
+        return text;
+      });
+}
+
 void PrintTypesReport(const std::vector<std::string>& rows) {
-  Listing l;
-  l.title = "Customer Type";
-  l.headings = {"Description   Base  Discount        Over  Discount       Over  Discount   Level"};
-  l.status = "Printing type [            ]";
-  l.status_column = 27;
-  l.entry_column = 42;
-  l.cancel_line = "- A b o r t e d -";
-  Report report(l);
-  report.Run(
-      static_cast<int>(rows.size()),
-      [&](int i) {
-        return customers::CustomerTypeRecord(lib::RecordView(rows[size_t(i - 1)])).Description();
-      },
-      [&](int i) {
-        const customers::CustomerTypeRecord t(lib::RecordView(rows[static_cast<size_t>(i - 1)]));
+  PrintRows<customers::CustomerTypeRecord>(
+      {.title = "Customer Type",
+       .headings = {"Description   Base  Discount        Over  Discount       Over  Discount   "
+                    "Level"},
+       .status = "Printing type [            ]",
+       .status_column = 27,
+       .entry_column = 42,
+       .cancel_line = "- A b o r t e d -"},
+      rows, [](const customers::CustomerTypeRecord& t) {
         const std::string base = t.PricingBase();
         const bool none = base == "1" || base == "7";
-        lib::PrintOutput& out = lib::PrintDestination();
-        out.PrintLine(lib::FormatMask(
+        return lib::FormatMask(
             "\\          \\   &    ##.## %   ##,###,###  ##.## %  ##,###,###  ##.## %      &",
             {t.Description(), base, none ? 0.0f : t.Discount1(), none ? 0.0 : t.SalesOver1(),
              none ? 0.0f : t.Discount2(), none ? 0.0 : t.SalesOver2(), none ? 0.0f : t.Discount3(),
-             none ? std::string("0") : t.PriceLevel()}));
-        out.PrintLine();
-        return 2;
+             none ? std::string("0") : t.PriceLevel()});
       });
 }
 

@@ -20,10 +20,7 @@
 
 namespace clst {
 
-using report_kit::Echo;
-using report_kit::Hint;
-using report_kit::InputText;
-using report_kit::Trim;
+using namespace report_kit::field_names;
 
 namespace {
 
@@ -64,50 +61,29 @@ void ShowLabel(const Listing& run, int question) {
        run.labels[static_cast<size_t>(LabelOf(question) - 1)] + "?");
 }
 
-void NotBillTo() {
-  report_kit::Beep();
-  lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
-                         lib::Common().ColourMessage);
-}
+void NotBillTo() { report_kit::Refuse("This is not a bill to customer."); }
 
-std::string AskFirstBillTo(Listing& run) {
+// Questions 1 and 2, the bill-to range.
+std::string AskBillTo(Listing& run, bool first) {
+  const int q = first ? 1 : 2;
+  std::string& code = first ? run.first : run.last;
   for (;;) {
-    ShowLabel(run, 1);
-    listings::CodeAnswer answer;
-    const std::string key = listings::AskCodeOnRow23(run.files, "first bill to.", "", answer);
-    if (report_kit::IsLeaveKey(key)) return key;
-    if (Trim(answer.code).empty()) {
-      auto first = listings::FirstBillTo(run.files, "      ");
-      run.first = first ? first->code : "      ";
-    } else if (!answer.record || !answer.record->IsBillTo()) {
-      NotBillTo();
-      continue;
-    } else {
-      run.first = answer.record->CustomerCode();
-    }
-    Echo(3, "Start with bill to '" + Trim(run.first) + "'.");
-    return key;
-  }
-}
-
-std::string AskLastBillTo(Listing& run) {
-  for (;;) {
-    ShowLabel(run, 2);
+    ShowLabel(run, q);
     listings::CodeAnswer answer;
     const std::string key =
-        listings::AskCodeOnRow23(run.files, "last bill to.", Trim(run.first), answer);
+        listings::AskCodeOnRow23(run.files, first ? "first bill to." : "last bill to.",
+                                 first ? "" : Trim(run.first), answer);
     if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
-      auto last = listings::LastBillTo(run.files, run.first);
-      run.last = last ? last->code : run.first;
+      code = listings::ClearedRangeEnd(run.files, first, run.first);
     } else if (!answer.record || !answer.record->IsBillTo() ||
-               answer.record->CustomerCode() < run.first) {
+               (!first && answer.record->CustomerCode() < run.first)) {
       NotBillTo();
       continue;
     } else {
-      run.last = answer.record->CustomerCode();
+      code = answer.record->CustomerCode();
     }
-    Echo(4, "Stop with bill to '" + Trim(run.last) + "'.");
+    Echo(q + 2, report_kit::BillToText(first, code));
     return key;
   }
 }
@@ -242,9 +218,9 @@ std::string AskSortOrder(Listing& run, bool backwards) {
 std::string AskQuestion(Listing& run, int q, bool backwards) {
   switch (q) {
     case 1:
-      return AskFirstBillTo(run);
+      return AskBillTo(run, true);
     case 2:
-      return AskLastBillTo(run);
+      return AskBillTo(run, false);
     case 3:
       ShowLabel(run, 3);
       return listings::AskTerritoryPattern(6, AnswerColumn(run, 3), run.filter.territory);
@@ -345,11 +321,7 @@ void ClstMain() {
       Leave();
     }
     report_kit::ClearRow(lib::kConfirmLine);
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer == "Y") {
+    if (report_kit::AnswersConfirmed()) {
       PrintCustomerListing(run);
       Leave();
     }

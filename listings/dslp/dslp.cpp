@@ -55,21 +55,16 @@ constexpr LabelText kLabelTable[17] = {{"Specify bank number", "@"},
                                        {"", "@"},
                                        {"Specify sort type", "@"}};
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> labels;
-  std::vector<int16_t> answer_columns;
   std::vector<std::string> profit_centres;
   float first_main_position = 0, first_list_position = 0;
 };
 
 int16_t RowOf(int q) { return static_cast<int16_t>(2 * q + 1); }
 void Beep() { platform::TheConsole().Bell(); }
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 void ShowLabel(const Screen& s, int q) {
   ShowInFrame(RowOf(q), s.labels[static_cast<size_t>(2 * q - 2)] + "?");
 }
@@ -117,39 +112,21 @@ std::vector<std::string> ProfitCentreList(const std::string& division) {
 
 std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
                      bool division, const std::string& last_key) {
-  const std::string one =
-      division ? "Print report for division '" : "Print report for profit center '";
-  if (table.size() == 1) {
-    answer = table[0].substr(0, 2);
-    ShowInFrame(RowOf(q), one + answer + "'.");
-    return last_key;
-  }
-  ShowLabel(s, q);
-  Hint(std::string("Clear any entry, press <enter> ") +
-       (division ? "for all divisions." : "for all profit centers."));
-  ShowBox("[" + std::string(29, ' ') + "]");
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = 21, description_column = 26, field_row = RowOf(q),
-          field_column = AnswerColumn(s, q), padded = 2, width = 2;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : answer;
-  lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                    padded, width, upper, digits, blank, found, position, key, code);
-  ShowBox(std::string(31, ' '));
-  lib::ClearLine(lib::kPromptLine);
-  if (IsLeave(key)) return key;
-  code = lib::TrimRight(code);
-  if (code.empty()) {
-    answer = std::string(kAll);
-    ShowInFrame(RowOf(q), division ? "Print report for all divisions."
-                                   : "Print report for all profit centers.");
-  } else {
-    answer = lib::PadRight(code, 2);
-    ShowInFrame(RowOf(q), one + answer + "'.");
-  }
-  return key;
+  return report_kit::PickDivisionOrCentre(
+      table, answer, kProgramCode, last_key,
+      {.division = division,
+       .field_row = RowOf(q),
+       .field_column = AnswerColumn(s, q),
+       .description_row = 21,
+       .description_column = 26,
+       .ask = [&] { ShowLabel(s, q); },
+       .frame = [] { ShowBox("[" + std::string(29, ' ') + "]"); },
+       .after =
+           [] {
+             ShowBox(std::string(31, ' '));
+             lib::ClearLine(lib::kPromptLine);
+           },
+       .confirm = [q](const std::string& text) { ShowInFrame(RowOf(q), text); }});
 }
 
 std::string AskDate(Screen& s, bool start) {
@@ -195,43 +172,33 @@ lib::CodeField CustomerField(Run& run) {
 std::string AskBillTo(Screen& s, bool first) {
   Selection& sel = s.run.selection;
   const int q = first ? 6 : 7;
-  for (;;) {
-    ShowLabel(s, q);
-    Hint(std::string("Clear any entry, press <enter> for ") +
-         (first ? "first bill to." : "last bill to."));
-    lib::ShowLineAt(kLookUpRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeField field = CustomerField(s.run);
-    field.field_row = RowOf(q);
-    field.field_column = AnswerColumn(s, q);
-    lib::CodeChoice choice;
-    // The stop question's look-up starts at the first bill-to's place, its field empty.
-    if (!first) {
-      choice.main_position = s.first_main_position;
-      choice.list_position = s.first_list_position;
-    }
-    lib::PickRecord(field, choice);
-    lib::ShowLineAt(kLookUpRow, 25, std::string(32, ' '));
-    lib::ClearLine(lib::kPromptLine);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-      s.first_main_position = std::max(0.0f, choice.main_position - 1);
-      s.first_list_position = std::max(0.0f, choice.list_position - 1);
-    } else {
-      sel.last_bill_to = code;
-    }
-    ShowInFrame(RowOf(q), (first ? "Start with bill to '" : "Stop with bill to '") +
-                              lib::TrimRight(code) + "'.");
-    return choice.exit_key;
+  lib::CodeField field = CustomerField(s.run);
+  field.field_row = RowOf(q);
+  field.field_column = AnswerColumn(s, q);
+  lib::CodeChoice offer;
+  // The stop question's look-up starts at the first bill-to's place, its field empty.
+  if (!first) {
+    offer.main_position = s.first_main_position;
+    offer.list_position = s.first_list_position;
   }
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .hint = report_kit::BillToHint(first),
+       .framed = true,
+       .ask = [&] { ShowLabel(s, q); },
+       .after = [] { lib::ClearLine(lib::kPromptLine); }});
+  if (IsLeave(a.key)) return a.key;
+  if (first) {
+    sel.first_bill_to = a.code;
+    s.first_main_position = std::max(0.0f, a.choice.main_position - 1);
+    s.first_list_position = std::max(0.0f, a.choice.list_position - 1);
+  } else {
+    sel.last_bill_to = a.code;
+  }
+  ShowInFrame(RowOf(q), report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskLetter(Screen& s, int q, const std::string& hint, const std::string& allowed,
@@ -350,46 +317,6 @@ void OpenFiles(Run& run) {
 }
 
 }  // namespace
-
-SortRunFile::~SortRunFile() {
-  // Runs while a hand-over unwinds: no retry point here.
-  file_.Close();
-  if (!host_path_.empty()) (void)platform::DeleteFile(host_path_);
-}
-
-void SortRunFile::Create() {
-  const int seconds = static_cast<int>(platform::TimeOfDaySeconds());
-  for (int tries = 0; tries < 86400; ++tries) {
-    const std::string t = platform::TimeOfDayText(static_cast<double>((seconds + tries) % 86400));
-    const std::string name = "MS" + t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2);
-    const std::string path = lib::DataFileHostPath(name);
-    std::error_code ignored;
-    // Two runs of one second, or another station's run: the next second's name.
-    if (std::filesystem::exists(path, ignored)) continue;
-    file_.Open(name, kKeyLength);
-    name_ = name;
-    host_path_ = path;
-    return;
-  }
-  platform::Recover([]() -> platform::Status {
-    return platform::MakeError(platform::DosCode::kFileAlreadyExists, "no free sort run name");
-  });
-}
-
-void SortRunFile::Remove() {
-  file_.Close();
-  if (host_path_.empty()) return;
-  const std::string path = host_path_;
-  host_path_.clear();
-  platform::Recover([&]() -> platform::Status {
-    const platform::Status removed = platform::DeleteFile(path);
-    if (removed.ok() || removed.error().code == platform::DosCode::kFileNotFound ||
-        removed.error().IsLockConflict()) {
-      return {};
-    }
-    return removed;
-  });
-}
 
 void DslpMain() {
   lib::CommonBlock& b = lib::Common();

@@ -23,6 +23,7 @@
 
 #include "lib/data_file.h"
 #include "report_kit/report_run.h"
+#include "report_kit/work_file.h"
 #include "lib/spindex.h"
 #include "posting/gl_files.h"
 
@@ -49,25 +50,8 @@ struct Selection {
   SortOrder order = SortOrder::kDateThenCustomer;
 };
 
-// One sort run: 800 keys of 20 bytes in a file "MS" + hhmmss of its own. A name in use (this
-// run's own earlier runs or another station's) takes the next second. The destructor removes
-// the file, also while a hand-over unwinds.
-class SortRunFile {
- public:
-  SortRunFile() = default;
-  ~SortRunFile();
-  SortRunFile(const SortRunFile&) = delete;
-  SortRunFile& operator=(const SortRunFile&) = delete;
-  void Create();
-  void Remove();
-  lib::DataFile& File() { return file_; }
-  const std::string& Name() const { return name_; }
-
- private:
-  lib::DataFile file_;
-  std::string name_;
-  std::string host_path_;
-};
+// One sort run: 800 keys of 20 bytes in a work file of its own.
+using SortRunFile = report_kit::StampedWorkFile;
 
 struct Run : report_kit::CustomerFiles {
   lib::DataFile gl_index, gl_accounts, entries;

@@ -7,6 +7,7 @@
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "lib/print_mask.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
@@ -30,13 +31,6 @@ using Four = std::array<double, 4>;
 std::string RecordNumberBytes(int record_number) {
   const auto n = static_cast<uint16_t>(static_cast<int16_t>(record_number));
   return std::string{static_cast<char>(n & 0xff), static_cast<char>(n >> 8)};
-}
-
-int CountedRecords(lib::DataFile& file) {
-  const int64_t held = file.RecordCount();
-  if (held < 2) return 0;
-  const int count = file.Read(1).Int16(1);
-  return std::clamp<int>(count, 0, static_cast<int>(held - 1));
 }
 
 Four AmountsOf(const posting::GlEntryRecord& e) {
@@ -82,11 +76,8 @@ void PrintFour(const Four& a) {
 
 void PrintDepositHeading(Slip& r) {
   const lib::CommonBlock& b = lib::Common();
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(r.s.bank_name);
   out.PrintAt(125, lib::DottedDate(b.AccountingDate));
   out.PrintLine();
@@ -233,7 +224,7 @@ void PrintDepositTotals(Slip& r) {
 void SpillSortRun(Run& run, std::vector<std::string>& keys) {
   lib::HeapSortStrings(1, 18, static_cast<int16_t>(keys.size()), keys);
   auto file = std::make_unique<SortRunFile>();
-  file->Create();
+  file->Create(kKeyLength);
   for (size_t j = 0; j < keys.size(); ++j) {
     file->File().Write(static_cast<int64_t>(j) + 1, lib::RecordView(keys[j]));
   }
@@ -338,7 +329,7 @@ void PrintDepositSlip(Run& run) {
       break;
     }
     posting::OpenGlEntryFile(run.entries, period);
-    const int count = CountedRecords(run.entries);
+    const int count = lib::CountedRecords(run.entries);
     for (int record = 2; record <= count + 1; ++record) {
       if (lib::ReportCancelRequested()) {
         // Reading stops here; what was printed before is closed with its totals.

@@ -26,19 +26,13 @@
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace dslp {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
-
-using testing_support::TwoQueueKeyboard;
+using namespace report_kit::fixtures::test_names;
 
 posting::GlEntryRecord Cash(std::string_view account_key, std::string_view date,
                             std::string_view customer, std::string_view cheque, double amount,
@@ -67,26 +61,12 @@ std::string EntryFile(const std::vector<posting::GlEntryRecord>& entries) {
   return pf::CountedFile(posting::kGlEntryRecordLength, bytes);
 }
 
-class DslpTest : public testing_support::ReportHarness {
+class DslpTest : public report_kit::fixtures::TwoQueueReportTest {
  protected:
   void SetUp() override {
     ReportHarness::SetUp();
-    auto keyboard = std::make_unique<TwoQueueKeyboard>();
-    keyboard_ = keyboard.get();
-    platform::InstallKeyboard(std::move(keyboard));
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
-                              .CalendarYears(92, 1)
-                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
-                              .Bytes());
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    lib::Common().DataDrive = "K";
-    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
-    lib::CloseAllFiles();
-    block_.CompanyName = "Kestovan Test Company";
-    block_.AccountingDate = "930310";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    SetUpCompany("930310");
+    TestProgram(kProgramCode, DslpMain, DSLP_GOLDEN_DIR, "DSLP_UPDATE_GOLDEN");
     Banks({"100000"});
     StandardData();
   }
@@ -137,30 +117,10 @@ class DslpTest : public testing_support::ReportHarness {
   static KeyList Questions(const std::string& kind = kEnter, const std::string& order = kEnter) {
     return {kEnter, "2", kEnter, kEnter, kind, order, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    keyboard_->reads.Add(std::move(keys));
-    return RunReport(std::string(kProgramCode), DslpMain);
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
-  bool SortFilesLeft() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      if (entry.path().filename().string().rfind("MS", 0) == 0) return true;
-    }
-    return false;
-  }
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(DSLP_GOLDEN_DIR, name, bytes, "DSLP_UPDATE_GOLDEN");
-  }
-
-  TwoQueueKeyboard* keyboard_ = nullptr;
-
+  bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

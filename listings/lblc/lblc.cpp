@@ -29,11 +29,7 @@
 namespace lblc {
 
 using customers::CustomerRecord;
-using report_kit::Echo;
-using report_kit::Hint;
-using report_kit::InputText;
-using report_kit::PrintAt;
-using report_kit::Trim;
+using namespace report_kit::field_names;
 
 namespace {
 
@@ -127,23 +123,13 @@ std::string AskLabelWidth(Run& run) {
 }
 
 std::string AskLabelLength(Run& run) {
-  for (;;) {
-    ShowLabel(run, 2);
-    Hint("Enter label length 1 (inch) or greater.");
-    std::string typed = run.length;
-    const std::string key = InputText({4, AnswerColumn(run, 2), 4, true, true, false, 4}, typed);
-    report_kit::ClearRow(lib::kPromptLine);
-    if (report_kit::IsLeaveKey(key)) return key;
-    const double value = report_kit::TypedValue(typed);
-    if (value < 1) {
-      report_kit::Beep();
-      continue;
-    }
-    run.length = Trim(typed);
-    run.lines_per_label = listings::LinesPerLabel(value);
-    Echo(4, "Use label length of " + run.length + (value == 1 ? " inch." : " inches."));
-    return key;
-  }
+  const std::string key =
+      listings::EnterLabelLength({4, AnswerColumn(run, 2), 4, true, true, false, 4}, run.length,
+                                 run.lines_per_label, [&] { ShowLabel(run, 2); });
+  if (report_kit::IsLeaveKey(key)) return key;
+  const bool one = report_kit::TypedValue(run.length) == 1;
+  Echo(4, "Use label length of " + run.length + (one ? " inch." : " inches."));
+  return key;
 }
 
 std::string AskLabelsAcross(Run& run) {
@@ -215,11 +201,7 @@ std::string AskBillToOnly(Run& run) {
   return key;
 }
 
-void NotBillTo() {
-  report_kit::Beep();
-  lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
-                         lib::Common().ColourMessage);
-}
+void NotBillTo() { report_kit::Refuse("This is not a bill to customer."); }
 
 std::string AskFirstShipTo(Run& run) {
   for (;;) {
@@ -229,8 +211,7 @@ std::string AskFirstShipTo(Run& run) {
         listings::AskCodeOnRow23(run.files, "first ship to.", run.first, answer);
     if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
-      auto first = listings::FirstBillTo(run.files, "      ");
-      run.first = first ? first->code : "      ";
+      run.first = listings::ClearedRangeEnd(run.files, true, run.first);
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
         report_kit::Beep();
@@ -254,8 +235,7 @@ std::string AskLastShipTo(Run& run) {
     const std::string key = listings::AskCodeOnRow23(run.files, "last ship to.", run.last, answer);
     if (report_kit::IsLeaveKey(key)) return key;
     if (Trim(answer.code).empty()) {
-      auto last = listings::LastBillTo(run.files, run.first);
-      run.last = last ? last->code : run.first;
+      run.last = listings::ClearedRangeEnd(run.files, false, run.first);
     } else {
       if (!answer.record || answer.record->IsDeleted()) {
         report_kit::Beep();
@@ -542,11 +522,7 @@ void LblcMain() {
     q = report_kit::NextQuestion(q, kQuestions, move);
     if (q <= kQuestions) continue;
     report_kit::ClearRow(lib::kConfirmLine);
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer != "Y") {
+    if (!report_kit::AnswersConfirmed()) {
       q = 1;
       continue;
     }

@@ -23,11 +23,7 @@
 
 namespace shlb {
 
-using report_kit::Echo;
-using report_kit::Hint;
-using report_kit::InputText;
-using report_kit::PrintAt;
-using report_kit::Trim;
+using namespace report_kit::field_names;
 
 namespace {
 
@@ -149,25 +145,14 @@ std::string AskCount(std::string& value, int row, const std::string& hint) {
 }
 
 std::string AskLabelLength(Run& run) {
-  for (;;) {
-    PrintAt(17, 5, lib::PadRight("Label length", 35));
-    Hint("Enter label length 1 (inch) or greater.");
-    std::string typed = run.form.length;
-    const std::string key = InputText({17, kEntryColumn, 4, true, true, false, 4}, typed);
-    report_kit::ClearRow(lib::kPromptLine);
-    if (report_kit::IsLeaveKey(key)) return key;
-    const double value = report_kit::TypedValue(typed);
-    if (value < 1) {
-      report_kit::Beep();
-      continue;
-    }
-    run.form.length = Trim(typed);
-    run.form.lines_per_label = listings::LinesPerLabel(value);
-    PrintAt(17, 5, lib::PadRight("Label length ", 35));
-    PrintAt(17, kEntryColumn,
-            lib::PadRight(run.form.length + (value == 1 ? " inch." : " inches."), 35));
-    return key;
-  }
+  const std::string key = listings::EnterLabelLength(
+      {17, kEntryColumn, 4, true, true, false, 4}, run.form.length, run.form.lines_per_label,
+      [] { PrintAt(17, 5, lib::PadRight("Label length", 35)); });
+  if (report_kit::IsLeaveKey(key)) return key;
+  const bool one = report_kit::TypedValue(run.form.length) == 1;
+  PrintAt(17, 5, lib::PadRight("Label length ", 35));
+  PrintAt(17, kEntryColumn, lib::PadRight(run.form.length + (one ? " inch." : " inches."), 35));
+  return key;
 }
 
 std::string AskSkipLines(Run& run) {
@@ -315,11 +300,7 @@ void ShlbMain() {
     if (move == report_kit::Move::kLeave) report_kit::LeaveWithStickers();
     field = report_kit::NextQuestion(field, kFields, move);
     if (field <= kFields) continue;
-    int16_t column = 0;
-    std::string answer;
-    lib::AskYesNo("Are the above correct", lib::kConfirmLine, column, 0, answer, 0);
-    report_kit::ClearRow(lib::kConfirmLine);
-    if (answer == "Y") {
+    if (report_kit::AnswersConfirmed()) {
       PrintShippingLabels(run);
       report_kit::LeaveWithStickers();
     }

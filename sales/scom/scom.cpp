@@ -64,10 +64,8 @@ std::string LeftTrimmed(std::string s) {
   return s;
 }
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> profit_centres;
 };
 
@@ -101,52 +99,29 @@ bool IsLeave(Run&, const std::string& key) { return report_kit::IsLeave(key); }
 // --- the customer code questions ---
 
 lib::CodeField CustomerField(Run& run) {
-  lib::CodeField field = run.CodeField(kProgramCode);
-  field.field_row = kPickRow;
-  field.field_column = 26;
-  field.name_row = kPickRow;
-  field.name_column = 34;
-  field.name_width = 20;
-  return field;
+  return run.CodeField(kProgramCode, kPickRow, 26, 34, 20);
 }
 
 std::string AskBillTo(Screen& s, int q) {
   CommissionSelection& sel = s.run.selection;
   const bool first = q == 1;
   // Question 2 offers the first bill-to's code when question 1 was typed.
-  std::string code_in =
-      first ? "" : (sel.first_bill_to_typed ? lib::TrimRight(sel.first_bill_to) : "");
-  for (;;) {
-    ShowLabel(q);
-    Hint(std::string(kClearFor) + (first ? "first bill to." : "last bill to."));
-    lib::ShowLineAt(kPickRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeChoice choice;
-    choice.code = code_in;
-    lib::PickRecord(CustomerField(s.run), choice);
-    lib::ClearLine(kPickRow);
-    if (IsLeave(s.run, choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-      if (first) sel.first_bill_to_typed = false;
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Beep();
-      lib::PressSpaceMessage("This is not a bill to customer.", lib::kPromptLine,
-                             lib::Common().ColourMessage);
-      code_in = lib::TrimRight(code);
-      continue;
-    } else if (first) {
-      sel.first_bill_to_typed = true;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Echo(q, (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
-  }
+  lib::CodeChoice offer;
+  if (!first && sel.first_bill_to_typed) offer.code = lib::TrimRight(sel.first_bill_to);
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, CustomerField(s.run), offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .offer_refused = true,
+       .hint = report_kit::BillToHint(first),
+       .framed = true,
+       .ask = [&] { ShowLabel(q); },
+       .after = [] { lib::ClearLine(kPickRow); }});
+  if (IsLeave(s.run, a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  if (first) sel.first_bill_to_typed = a.typed;
+  Echo(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskFirstBillTo(Screen& s) { return AskBillTo(s, 1); }
@@ -189,47 +164,21 @@ std::string AskInvoice(Screen& s, bool first) {
 }
 
 // A pick list question over a table of code (2) + name; "" chosen = all.
-std::string PickCode(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
-                     const std::string& what, const std::string& last_key) {
-  const std::string one =
-      what == "division" ? "Print report for division '" : "Print report for profit center '";
-  const std::string all = what == "division" ? "Print report for all divisions."
-                                             : "Print report for all profit centers.";
-  if (table.size() == 1) {
-    answer = table[0].substr(0, 2);
-    Echo(q, one + answer + "'.");
-    return last_key;
-  }
-  ShowLabel(q);
-  Hint(std::string("Clear any entry, press <enter> ") +
-       (what == "division" ? "for all divisions." : "for all profit centers."));
-  lib::ShowLineAt(kPickRow, 25, "[" + std::string(29, ' ') + "]");
-  auto count = static_cast<int16_t>(table.size());
-  int16_t description_row = kPickRow, description_column = 29, field_row = kPickRow,
-          field_column = 26, padded = 2, width = 2;
-  bool upper = true, digits = false, blank = true, found = false;
-  float position = 0;
-  std::string key(kProgramCode);
-  std::string code = answer == kAll ? "" : answer;
-  if (table.empty()) {
-    // Nothing to pick from: the entry is all.
-    code.clear();
-    key.clear();
-  } else {
-    lib::PickListItem(table, count, description_row, description_column, field_row, field_column,
-                      padded, width, upper, digits, blank, found, position, key, code);
-  }
-  lib::ClearLine(kPickRow);
-  if (IsLeave(s.run, key)) return key;
-  code = lib::TrimRight(code);
-  if (code.empty()) {
-    answer = std::string(kAll);
-    Echo(q, all);
-  } else {
-    answer = lib::PadRight(code, 2);
-    Echo(q, one + answer + "'.");
-  }
-  return key;
+std::string PickCode(Screen& /*s*/, int q, std::vector<std::string>& table,
+                     std::string& answer, const std::string& what, const std::string& last_key) {
+  return report_kit::PickDivisionOrCentre(
+      table, answer, kProgramCode, last_key,
+      {.division = what == "division",
+       .field_row = kPickRow,
+       .field_column = 26,
+       .description_row = kPickRow,
+       .description_column = 29,
+       // Nothing to pick from: the entry is all.
+       .empty_is_all = true,
+       .ask = [q] { ShowLabel(q); },
+       .frame = [] { lib::ShowLineAt(kPickRow, 25, "[" + std::string(29, ' ') + "]"); },
+       .after = [] { lib::ClearLine(kPickRow); },
+       .confirm = [q](const std::string& text) { Echo(q, text); }});
 }
 
 std::vector<std::string> ProfitCentreTable(const std::string& division) {
@@ -237,21 +186,12 @@ std::vector<std::string> ProfitCentreTable(const std::string& division) {
 }
 
 std::string AskPattern(Screen& s, int q, std::string& answer, const std::string& what) {
-  ShowLabel(q);
-  Hint(std::string("Clear any entry, use '?\?\?' as ") + "wild cards.");
-  std::string value = answer == kAllPattern ? "" : lib::TrimRight(answer);
-  const std::string key = Field(RowOf(q), AnswerColumn(s, q), 3, true, value);
-  if (IsLeave(s.run, key)) return key;
-  const std::string pattern = lib::PadRight(value, 3);
-  if (lib::TrimRight(pattern).empty() || pattern == kAllPattern) {
-    answer = std::string(kAllPattern);
-    Echo(q, what == "territory" ? "Print report for all territories."
-                                : "Print report for all salesreps.");
-  } else {
-    answer = pattern;
-    Echo(q, "Print report for " + what + " '" + pattern + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(q), AnswerColumn(s, q), answer, kAllPattern, what,
+                                  what == "territory" ? "territories" : "salesreps", [&] {
+                                    ShowLabel(q);
+                                    Hint(std::string("Clear any entry, use '?\?\?' as ") +
+                                         "wild cards.");
+                                  });
 }
 
 std::string AskDate(Screen& s, bool start) {
@@ -546,59 +486,6 @@ std::array<int, 12> ColumnTabFor(std::string_view sort_order) {
   return {1, 5, 40, 47, 56, 69, 77, 85, 93, 107, 115, 127};
 }
 
-bool PatternMatches(std::string_view pattern, std::string_view value) {
-  std::string filled = lib::PadRight(pattern, 3);
-  const std::string own = lib::PadRight(value, 3);
-  for (size_t i = 0; i < filled.size(); ++i) {
-    if (filled[i] == '?') filled[i] = own[i];
-  }
-  return filled == own;
-}
-
-// --- the sort work file ---
-
-SortWorkFile::~SortWorkFile() {
-  // Runs while a hand-over unwinds: no retry point here, a failure leaves the file behind.
-  file_.Close();
-  if (!host_path_.empty()) (void)platform::DeleteFile(host_path_);
-}
-
-void SortWorkFile::Create(int record_length) {
-  Remove();
-  std::string stamp = platform::TimeOfDay();  // "hh:mm:ss"
-  int seconds = static_cast<int>(platform::TimeOfDaySeconds());
-  for (int tries = 0; tries < 86400; ++tries) {
-    stamp = platform::TimeOfDayText(static_cast<double>((seconds + tries) % 86400));
-    const std::string name = "MS" + stamp.substr(0, 2) + stamp.substr(3, 2) + stamp.substr(6, 2);
-    const std::string path = lib::DataFileHostPath(name);
-    std::error_code ignored;
-    // Another station's run file of the same second: take the next second.
-    if (std::filesystem::exists(path, ignored)) continue;
-    file_.Open(name, record_length);
-    name_ = name;
-    host_path_ = path;
-    return;
-  }
-  platform::Recover([]() -> platform::Status {
-    return platform::MakeError(platform::DosCode::kFileAlreadyExists, "no free sort file name");
-  });
-}
-
-void SortWorkFile::Remove() {
-  file_.Close();
-  if (host_path_.empty()) return;
-  const std::string path = host_path_;
-  host_path_.clear();
-  name_.clear();
-  platform::Recover([&]() -> platform::Status {
-    const platform::Status removed = platform::DeleteFile(path);
-    if (removed.ok() || removed.error().code == platform::DosCode::kFileNotFound ||
-        removed.error().IsLockConflict()) {
-      return {};
-    }
-    return removed;
-  });
-}
 
 void ScomMain() {
   lib::CommonBlock& b = lib::Common();

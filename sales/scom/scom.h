@@ -24,6 +24,7 @@
 
 #include "lib/data_file.h"
 #include "report_kit/report_run.h"
+#include "report_kit/work_file.h"
 #include "lib/spindex.h"
 #include "posting/sales_history.h"
 
@@ -69,8 +70,7 @@ struct KeyLayout {
 };
 KeyLayout LayoutFor(std::string_view sort_order, bool bill_to_totals);
 
-// A pattern with "?" for any character matches value (both taken as 3 characters).
-bool PatternMatches(std::string_view pattern, std::string_view value);
+using report_kit::PatternMatches;
 
 // The margin percent column: "" for 0, ">10000", "<-1000" or "####.#". On a detail line the
 // percent is taken only when net > 0, on a total line when net is not 0.
@@ -83,24 +83,7 @@ using SalesrepTable = std::vector<std::string>;
 // run r in records (r - 1) x 800 + 1 .. r x 800. The file is removed on every way out,
 // the printer dialog's leave to the menu included (the destructor runs while the hand-over
 // unwinds), so no run file is left in the data directory.
-class SortWorkFile {
- public:
-  SortWorkFile() = default;
-  ~SortWorkFile();
-  SortWorkFile(const SortWorkFile&) = delete;
-  SortWorkFile& operator=(const SortWorkFile&) = delete;
-  // Names a free "MS" + time-of-day file and opens it; a name in use takes the next second.
-  void Create(int record_length);
-  void Remove();
-  bool Exists() const { return !host_path_.empty(); }
-  const std::string& Name() const { return name_; }
-  lib::DataFile& File() { return file_; }
-
- private:
-  lib::DataFile file_;
-  std::string name_;
-  std::string host_path_;
-};
+using SortWorkFile = report_kit::StampedWorkFile;
 
 // Everything the run holds.
 struct Run : report_kit::CustomerFiles {
@@ -146,6 +129,8 @@ std::string CommissionSortKey(const CommissionSelection& s, const posting::Profi
                               std::string_view territory, int period, int record_number);
 
 void GatherInvoices(Run& run);
+// The profit record at hand on the confirm line: its bill-to, document and salesrep.
+void ShowProfitRecord(const posting::ProfitRecord& p);
 void PrintCommissionReport(Run& run);
 
 void ScomMain();

@@ -5,6 +5,7 @@
 
 #include "customers/customer_file.h"
 #include "lib/common.h"
+#include "lib/counted_file.h"
 #include "lib/spheap.h"
 #include "lib/sphelp.h"
 #include "lib/spmessage.h"
@@ -24,14 +25,6 @@ std::string RecordNumberBytes(int record_number) {
 }
 
 std::string PeriodText(int period) { return (period < 10 ? "0" : "") + std::to_string(period); }
-
-// The count of a counted file's header, clipped to the records the file holds.
-int CountedRecords(lib::DataFile& file) {
-  const int64_t held = file.RecordCount();
-  if (held < 2) return 0;
-  const int count = file.Read(1).Int16(1);
-  return std::clamp<int>(count, 0, static_cast<int>(held - 1));
-}
 
 void ShowCancelled() {
   lib::ClearLine(lib::kPromptLine);
@@ -193,6 +186,16 @@ double NetAmount(const posting::ProfitRecord& p) {
   return net;
 }
 
+void ShowProfitRecord(const posting::ProfitRecord& p) {
+  auto& console = platform::TheConsole();
+  console.Locate(lib::kConfirmLine, 31);
+  console.Print(p.BillToCode());
+  console.Locate(lib::kConfirmLine, 48);
+  console.Print(p.DocumentNumber());
+  console.Locate(lib::kConfirmLine, 66);
+  console.Print(p.SalesrepCode());
+}
+
 void GatherInvoices(Run& run) {
   CommissionSelection& s = run.selection;
   Cache() = {};
@@ -213,7 +216,7 @@ void GatherInvoices(Run& run) {
     }
     posting::OpenProfitFile(run.profit, period);
     run.open_period = period;
-    const int count = CountedRecords(run.profit);
+    const int count = lib::CountedRecords(run.profit);
     lib::ShowLineAt(lib::kPromptLine, 1, lib::CentredText("Sorting records. Please wait ..."));
     for (int record = 2; record <= count + 1; ++record) {
       if (lib::ReportCancelRequested()) {
@@ -224,13 +227,7 @@ void GatherInvoices(Run& run) {
       }
       const posting::ProfitRecord p(run.profit.Read(record));
       if (!PassesInvoiceFilter(run, p)) continue;
-      auto& console = platform::TheConsole();
-      console.Locate(lib::kConfirmLine, 31);
-      console.Print(p.BillToCode());
-      console.Locate(lib::kConfirmLine, 48);
-      console.Print(p.DocumentNumber());
-      console.Locate(lib::kConfirmLine, 66);
-      console.Print(p.SalesrepCode());
+      ShowProfitRecord(p);
       const std::string territory =
           run.last_territory.empty() ? FindCustomerRecord(run, p).territory : run.last_territory;
       run.memory.push_back(CommissionSortKey(s, p, territory, period, record));

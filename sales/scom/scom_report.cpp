@@ -87,11 +87,8 @@ std::string MonthText(const std::string& date) {
 void PrintCommissionHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const CommissionSelection& s = r.s;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(s.division == kAll ? std::string("Division: All divisions")
                                : "Division: " + s.division);
   const std::string rep = s.salesrep_pattern == kAllPattern
@@ -430,13 +427,7 @@ void PrintInvoiceEntry(Report& r, const std::string& entry) {
     run.open_period = period;
   }
   const posting::ProfitRecord p(run.profit.Read(record));
-  auto& console = platform::TheConsole();
-  console.Locate(lib::kConfirmLine, 31);
-  console.Print(p.BillToCode());
-  console.Locate(lib::kConfirmLine, 48);
-  console.Print(p.DocumentNumber());
-  console.Locate(lib::kConfirmLine, 66);
-  console.Print(p.SalesrepCode());
+  ShowProfitRecord(p);
   const Sums a = AmountsOf(p);
   const std::string date = p.Date();
   r.current_bill_to = EffectiveBillTo(p);

@@ -28,21 +28,13 @@
 #include "platform/program_start.h"
 #include "posting/posting_fixture.h"
 #include "posting/sales_history.h"
+#include "report_kit/report_fixture.h"
 #include "tests/support/report_harness.h"
 
 namespace scom {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
-
-// KeyList read by the questions and dialogs, and apart from them the answers of the Esc polls
-// between records ("" = no key waiting), so that a test says where the user pressed Esc.
-using testing_support::TwoQueueKeyboard;
+using namespace report_kit::fixtures::test_names;
 
 posting::ProfitRecord Profit(std::string_view customer, std::string_view bill_to,
                              std::string_view document, std::string_view date, std::string_view rep,
@@ -79,26 +71,12 @@ posting::LedgerRecord Posting(std::string_view bill_to, std::string_view invoice
   return e;
 }
 
-class ScomTest : public testing_support::ReportHarness {
+class ScomTest : public report_kit::fixtures::TwoQueueReportTest {
  protected:
   void SetUp() override {
     ReportHarness::SetUp();
-    auto keyboard = std::make_unique<TwoQueueKeyboard>();
-    keyboard_ = keyboard.get();
-    platform::InstallKeyboard(std::move(keyboard));
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder()
-                              .CalendarYears(92, 1)
-                              .Division("01", "Head Office", 0.07f, 0.0f, "01", "Sales")
-                              .Bytes());
-    block_ = lib::Common();
-    block_.DataDrive = "K";
-    lib::Common().DataDrive = "K";
-    lib::LoadFiscalYears(lib::LoadParameterFile(), block_);
-    lib::CloseAllFiles();
-    block_.CompanyName = "Kestovan Test Company";
-    block_.AccountingDate = "930315";
-    block_.PrinterType = 1;
-    block_.ReturnKey = "MENU";
+    SetUpCompany("930315");
+    TestProgram(kProgramCode, ScomMain, SCOM_GOLDEN_DIR, "SCOM_UPDATE_GOLDEN");
     WriteFile("ARSALREP", cf::TableBuilder(customers::kSalesrepRecordLength)
                               .Record(cf::Salesrep("JS ", "Jane Smith", "3", "???").Record())
                               .Record(cf::Salesrep("AB ", "Al Brown", "1", "???").Record())
@@ -109,7 +87,6 @@ class ScomTest : public testing_support::ReportHarness {
   // ACME (territory A01) and its ship-to ACME01, BETA (B02), ZED (A02). March (period 15):
   // four invoices, one of them non-sale; February (period 14): an invoice of ACME paid in March.
   void StandardData() {
-    cf::CustomerFileBuilder file;
     auto customer = [](std::string_view code, std::string_view bill_to, std::string_view name,
                        int head, std::string_view territory) {
       customers::CustomerRecord c = cf::Customer(code, bill_to, name);
@@ -117,18 +94,12 @@ class ScomTest : public testing_support::ReportHarness {
       c.SetTerritory(territory);
       return c;
     };
-    const int acme = file.Add(customer("ACME  ", "ACME  ", "Acme Tools", 2, "A01"));
-    const int ship = file.Add(customer("ACME01", "ACME  ", "Acme Warehouse", 0, "A01"));
-    const int beta = file.Add(customer("BETA  ", "BETA  ", "Beta Supply", 0, "B02"));
-    const int zed = file.Add(customer("ZED   ", "ZED   ", "Zed Zinc", 0, "A02"));
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                             .Entry("ACME  ", acme)
-                             .Entry("ACME01", ship)
-                             .Entry("BETA  ", beta)
-                             .Entry("ZED   ", zed)
-                             .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFiles(report_kit::fixtures::CustomerFiles({
+        customer("ACME  ", "ACME  ", "Acme Tools", 2, "A01"),
+        customer("ACME01", "ACME  ", "Acme Warehouse", 0, "A01"),
+        customer("BETA  ", "BETA  ", "Beta Supply", 0, "B02"),
+        customer("ZED   ", "ZED   ", "Zed Zinc", 0, "A02"),
+    }));
     WriteFile("ARBKET", pf::LedgerFile({
                             Posting("ACME  ", "90", 1, "930220", 400.00, 3),    // 2
                             Posting("ACME  ", "90", 2, "930312", -400.00, 4),   // 3
@@ -151,32 +122,10 @@ class ScomTest : public testing_support::ReportHarness {
   static KeyList Questions(const KeyList& sort_and_after = {kEnter}) {
     return KeyList(11, kEnter) + sort_and_after + KeyList{"y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    keyboard_->reads.Add(std::move(keys));
-    return RunReport(std::string(kProgramCode), ScomMain);
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
-  bool SortFilesLeft() const {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      if (entry.path().filename().string().rfind("MS", 0) == 0) return true;
-    }
-    return false;
-  }
-
-  // Compares with golden/<name>; SCOM_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SCOM_GOLDEN_DIR, name, bytes, "SCOM_UPDATE_GOLDEN");
-  }
-
-  TwoQueueKeyboard* keyboard_ = nullptr;
-
+  bool SortFilesLeft() const { return WorkFilesLeft() > 0; }
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 // A title as the printer without expanded print gets it: letter-spaced.
 std::string Spaced(const std::string& title) {
   std::string out;

@@ -44,15 +44,10 @@ const std::vector<std::string> kLabels = {"Please specify report type",
                                           "Please specify if subtotals on bill to code"};
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> types, salesreps;
 };
 
@@ -140,61 +135,38 @@ std::string AskReportDate(Screen& s) {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 3;
-  for (;;) {
-    ShowAsked(s, q);
-    Hint(std::string("Clear any entry, press <enter> ") +
-         (first ? "for the first bill to code." : "for the last bill to code."));
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = RowOf(q);
-    field.field_column = AnswerColumn(s, q);
-    field.name_row = 0;
-    field.data_file = nullptr;
-    lib::CodeChoice choice;
-    if (!first && !lib::TrimRight(sel.first_bill_to).empty() && sel.first_typed) {
-      choice.code = lib::TrimRight(sel.first_bill_to);
-    }
-    lib::PickRecord(field, choice);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    const bool typed = !lib::TrimRight(code).empty();
-    if (!typed) {
-      code = s.run.EndBillTo(kProgramCode, first, first ? std::string() : sel.first_bill_to);
-      if (code.empty()) {
-        Refuse("There is no bill to customer on file.");
-        continue;
-      }
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-      sel.first_typed = typed;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
+  lib::CodeField field = s.run.CodeField(kProgramCode);
+  field.field_row = RowOf(q);
+  field.field_column = AnswerColumn(s, q);
+  field.name_row = 0;
+  field.data_file = nullptr;
+  lib::CodeChoice offer;
+  if (!first && !lib::TrimRight(sel.first_bill_to).empty() && sel.first_typed) {
+    offer.code = lib::TrimRight(sel.first_bill_to);
   }
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .stop_end_from_start = true,
+       .none = "There is no bill to customer on file.",
+       .hint = std::string("Clear any entry, press <enter> ") +
+               (first ? "for the first bill to code." : "for the last bill to code."),
+       .ask = [&] { ShowAsked(s, q); }});
+  if (IsLeave(a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  if (first) sel.first_typed = a.typed;
+  Confirm(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(s, 5);
-  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(5), AnswerColumn(s, 5), 3, true, false, value);
-  if (IsLeave(key)) return key;
-  if (lib::TrimRight(value).empty()) {
-    sel.territory = std::string(kAll);
-    Confirm(5, "Print report for all territories.");
-  } else {
-    sel.territory = lib::PadRight(value, 3);
-    Confirm(5, "Print report for territory '" + sel.territory + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(5), AnswerColumn(s, 5), s.run.selection.territory, kAll,
+                                  "territory", "territories", [&] {
+                                    ShowAsked(s, 5);
+                                    Hint(std::string("Clear any entry, press <enter> ") +
+                                         "for all territories.");
+                                  });
 }
 
 // A table of one entry is taken without asking and passes the previous key on.
@@ -214,10 +186,8 @@ std::string AskCustomerType(Screen& s, const std::string& last_key) {
       PickFromTable(s, 6, s.types, 2, 35, sel.type == kAll ? "" : lib::TrimRight(sel.type),
                     std::string("Clear any entry, press <enter> ") + "for all types.", last_key);
   if (IsLeave(p.key)) return p.key;
-  sel.type = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  report_kit::TakePicked(p, RowOf(6), 2, sel.type, "type");
   sel.type_name = p.name;
-  Confirm(6, p.code.empty() ? "Print report for all types."
-                            : "Print report for type '" + p.name + "'.");
   return p.key;
 }
 

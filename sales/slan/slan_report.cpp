@@ -209,11 +209,8 @@ std::string TypeName(const Run& run, int number) {
 void PrintHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const Selection& s = r.s;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(s.territory == kAll ? std::string("Territory : All Territories.")
                                 : "Territory : " + s.territory);
   out.PrintAt(107, s.salesrep == kAll ? std::string("Salesrep : All Sales Reps.")
@@ -521,13 +518,7 @@ void PrintSalesReport(Run& run) {
 // --- the pure parts -----------------------------------------------------------------------------
 
 bool PatternMatches(std::string_view pattern, std::string_view value) {
-  if (pattern == kAll) return true;
-  std::string filled(pattern);
-  const std::string own(value);
-  for (size_t i = 0; i < filled.size() && i < 3; ++i) {
-    if (filled[i] == '?' && i < own.size()) filled[i] = own[i];
-  }
-  return filled == own;
+  return pattern == kAll || report_kit::PatternMatches(pattern, value);
 }
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {

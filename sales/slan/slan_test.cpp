@@ -31,26 +31,13 @@
 namespace slan {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
-constexpr auto History = &report_kit::fixtures::SalesHistory;
-
-class SlanTest : public report_kit::fixtures::ReportCompanyTest {
+class SlanTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
   void SetUp() override {
-    ReportCompanyTest::SetUp();
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    StandardData();
-  }
-
-  // The sales company (see report_kit/report_fixture.h).
-  void StandardData() {
-    report_kit::fixtures::WriteSalesCompany(
-        [this](const std::string& name, const std::string& bytes) { WriteFile(name, bytes); });
+    SalesCompanyTest::SetUp();
+    TestProgram(kProgramCode, SlanMain, SLAN_GOLDEN_DIR, "SLAN_UPDATE_GOLDEN");
   }
 
   // Answers: kind, date, range, territory, type, salesrep, currency, months, sort, subtotals.
@@ -59,27 +46,9 @@ class SlanTest : public report_kit::fixtures::ReportCompanyTest {
     return KeyList{kind, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter} + months +
            KeyList{sort, sub, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), SlanMain);
-  }
-  std::string Report() const { return dir_.Read("SCREEN.REP"); }
-  int RunFilesLeft() const {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
-      n += e.path().filename().string().rfind("MS", 0) == 0 ? 1 : 0;
-    }
-    return n;
-  }
-
-  // Compares with golden/<name>; SLAN_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SLAN_GOLDEN_DIR, name, bytes, "SLAN_UPDATE_GOLDEN");
-  }
-
-
+  std::string Report() const { return ScreenReport(); }
+  int RunFilesLeft() const { return WorkFilesLeft(); }
 };
 
 TEST_F(SlanTest, VolumeBySalesWithSubtotalsGroupsShipTosUnderTheirBillTo) {
@@ -178,20 +147,15 @@ TEST_F(SlanTest, UnsortedCancelLineStandsAtColumn52LikeTheSortedOnes) {
 TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
   // 60 customers with one sale each: a new page once a line brings the count above 57, so page
   // 1 holds the 9 heading lines and 49 customers.
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 60; ++i) {
-    const std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ";
-    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    c.SetCurrency("U");
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      60,
+      [](int i) {
+        const std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ";
+        customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
+        c.SetCurrency("U");
+        return c;
+      },
+      [](int i) { return std::pair<double, double>{10.0 * i, 1}; });
   Run(Answers("3", "X", "N") + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;
@@ -205,20 +169,14 @@ TEST_F(SlanTest, PaperReportStartsANewPageWhenTheLineCountPassesTheLimit) {
 }
 
 TEST_F(SlanTest, ManyEntriesSpillRunsAndTheRunsAreRemoved) {
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 1000; ++i) {
-    char code[8];
-    std::snprintf(code, sizeof code, "C%04d ", i);
-    customers::CustomerRecord c = cf::BillTo(code);
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {static_cast<double>((i * 37) % 1000), 0}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      1000,
+      [](int i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "C%04d ", i);
+        return cf::BillTo(code);
+      },
+      [](int i) { return std::pair<double, double>{static_cast<double>((i * 37) % 1000), 0}; });
   Run(Answers("3", "S", "N") + ToScreen());
   const std::string report = Report();
   // (i * 37) % 1000 is 999 for i = 27 and 0 for i = 1000.

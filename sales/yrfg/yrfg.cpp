@@ -30,10 +30,8 @@ const std::vector<std::string> kLabels = {
     "Please specify currency code to be printed", "", "Please specify which year to be printed"};
 constexpr int16_t kPickRow = 20;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> types, terms, salesreps;
 };
 
@@ -96,11 +94,7 @@ std::string AskCustomer(Screen& s, int q) {
     Hint(std::string("Clear any entry, press <enter> for ") +
          (first ? "first ship to." : "last bill to."));
     Frame(25, 30);
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = kPickRow;
-    field.field_column = 26;
-    field.name_row = kPickRow;
-    field.name_column = 33;
+    const lib::CodeField field = s.run.CodeField(kProgramCode, kPickRow, 26, 33);
     lib::CodeChoice choice;
     if (!first && sel.start_typed) choice.code = lib::TrimRight(sel.start_code);
     lib::PickRecord(field, choice);
@@ -138,20 +132,12 @@ std::string AskCustomer(Screen& s, int q) {
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(3);
-  Hint(std::string("Clear any entry, press <enter> ") + "for all territories.");
-  std::string value = sel.territory == kAll ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(3), AnswerColumn(s, 3), 3, value);
-  if (IsLeave(key)) return key;
-  if (lib::TrimRight(value).empty()) {
-    sel.territory = std::string(kAll);
-    Echo(3, "Print report for all territories.");
-  } else {
-    sel.territory = lib::PadRight(value, 3);
-    Echo(3, "Print report for territory '" + sel.territory + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(3), AnswerColumn(s, 3), s.run.selection.territory, kAll,
+                                  "territory", "territories", [&] {
+                                    ShowAsked(3);
+                                    Hint(std::string("Clear any entry, press <enter> ") +
+                                         "for all territories.");
+                                  });
 }
 
 // A pick-list question; a table of one row is taken without asking.
@@ -169,13 +155,7 @@ std::string AskFromTable(Screen& /*s*/, int q, std::vector<std::string>& table, 
       });
   if (p.asked) Unframe(frame_column, blank_width);
   if (IsLeave(p.key)) return p.key;
-  if (p.code.empty()) {
-    answer = std::string(kAll);
-    Echo(q, "Print report for all " + what + "s.");
-  } else {
-    answer = lib::PadRight(p.code, key_width);
-    Echo(q, "Print report for " + what + " '" + p.name + "'.");
-  }
+  report_kit::TakePicked(p, RowOf(q), key_width, answer, what);
   return p.key;
 }
 

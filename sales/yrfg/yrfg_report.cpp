@@ -63,11 +63,8 @@ void ShowProgress(int column, const std::string& text) {
 
 void PrintAnnualHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.Print(lib::DottedDate(b.AccountingDate));
   lib::PrintTitleLine("Annual Sales Figures", kWidth, b.CondensedPrint);
   lib::PrintTitleLine("Fiscal " + lib::YearOfCode(r.run.selection.year_code), kWidth,
@@ -191,19 +188,10 @@ bool Cancelled(Report& r) {
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
   if (c.IsDeleted()) return false;
-  if (s.territory != kAll) {
-    std::string pattern = lib::PadRight(s.territory, 3);
-    const std::string own = c.Territory();
-    for (size_t i = 0; i < 3 && i < own.size(); ++i) {
-      if (pattern[i] == '?') pattern[i] = own[i];
-    }
-    if (pattern != own) return false;
+  if (s.territory != kAll && !report_kit::PatternMatches(s.territory, c.Territory())) {
+    return false;
   }
-  if (s.type != kAll && std::atoi(s.type.c_str()) != c.TypeNumber()) return false;
-  if (s.terms != kAll && std::atoi(s.terms.c_str()) != c.TermsNumber()) return false;
-  if (s.salesrep != kAll && lib::PadRight(s.salesrep, 3) != c.SalesrepCode()) return false;
-  if (s.currency != kAll && s.currency != c.Currency()) return false;
-  return true;
+  return report_kit::MatchesTableAnswers(c, s.type, s.terms, s.salesrep, s.currency);
 }
 
 int HistoryRecordOf(const customers::CustomerRecord& c, int year) {

@@ -31,46 +31,23 @@
 namespace yrfg {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-const std::string kEnter = "\r";
-using testing_support::KeyList;
-using testing_support::operator+;
+using namespace report_kit::fixtures::test_names;
 
 constexpr auto History = &report_kit::fixtures::SalesHistory;
 
-class YrfgTest : public report_kit::fixtures::ReportCompanyTest {
+class YrfgTest : public report_kit::fixtures::SalesCompanyTest {
  protected:
   void SetUp() override {
-    ReportCompanyTest::SetUp();
-    WriteFile("SYSPARAM", lib::fixtures::SysparamBuilder().CalendarYears(92, 1).Bytes());
-    StandardData();
-  }
-
-  // The sales company (see report_kit/report_fixture.h).
-  void StandardData() {
-    report_kit::fixtures::WriteSalesCompany(
-        [this](const std::string& name, const std::string& bytes) { WriteFile(name, bytes); });
+    SalesCompanyTest::SetUp();
+    TestProgram(kProgramCode, YrfgMain, YRFG_GOLDEN_DIR, "YRFG_UPDATE_GOLDEN");
   }
 
   // Every question with its default, the year letter, then "Y".
   static KeyList Answers(const std::string& year = "C") {
     return KeyList{kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, year, "y"};
   }
-  static KeyList ToScreen() { return {k::kF9, "o"}; }
 
-  int Run(KeyList keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), YrfgMain);
-  }
-  std::string Report() const { return dir_.Read("SCREEN.REP"); }
-
-  // Compares with golden/<name>; YRFG_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(YRFG_GOLDEN_DIR, name, bytes, "YRFG_UPDATE_GOLDEN");
-  }
-
-
+  std::string Report() const { return ScreenReport(); }
 };
 
 TEST_F(YrfgTest, ScreenReportPrintsTwoBlocksPerCustomerAndTheTotals) {
@@ -124,19 +101,12 @@ TEST_F(YrfgTest, YearWithoutPostingsIsAskedAgain) {
 }
 
 TEST_F(YrfgTest, PaperReportStartsANewPageBeforeABlockThatWouldPassTheLimit) {
-  cf::CustomerFileBuilder file;
-  cf::CustomerIndexBuilder index;
-  std::vector<std::string> history;
-  for (int i = 1; i <= 8; ++i) {
-    const std::string code = "C0" + std::to_string(i) + "   ";
-    customers::CustomerRecord c = cf::BillTo(code, "Customer " + std::to_string(i));
-    c.SetSalesRecordCurrentYear(static_cast<int16_t>(i + 1));
-    index.Entry(code, file.Add(c));
-    history.push_back(History(code, code, {{0, 0}, {10.0 * i, 1}}));
-  }
-  WriteFile("ARCUSTS", file.Bytes());
-  WriteFile("ARINDEX", index.Bytes());
-  WriteFile("ARSALE93", posting::fixtures::CountedFile(posting::kSalesHistoryRecordLength, history));
+  WriteBillTos(
+      8,
+      [](int i) {
+        return cf::BillTo("C0" + std::to_string(i) + "   ", "Customer " + std::to_string(i));
+      },
+      [](int i) { return std::pair<double, double>{10.0 * i, 1}; });
   Run(Answers() + KeyList{" "});
   EXPECT_EQ(HandedTo(), "MENU");
   const std::string& bytes = capture_->bytes;

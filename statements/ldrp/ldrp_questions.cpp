@@ -11,6 +11,7 @@
 #include "lib/sppick.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "report_kit/question_screen.h"
 #include "statements/ldrp/ldrp.h"
 
 namespace ldrp {
@@ -272,34 +273,26 @@ class Questions {
 
   // Questions 6 and 7.
   std::string AskBillTo(int q, std::string& typed, std::string& answer) {
-    std::string key;
-    for (;;) {
-      Asking(q);
-      Hint(q == 6 ? "Clear any entry, press <enter> for first bill to."
-                  : "Clear any entry, press <enter> for last bill to.");
-      Bracket(25, 30);
-      lib::CodeChoice choice;
-      choice.code = typed;
-      lib::PickRecord(BillToField(), choice);
-      key = choice.exit_key;
-      EndQuestion();
-      if (IsLeaveKey(key)) return key;
-      const std::string code = customers::PadCustomerCode(choice.code);
-      if (Trim(code).empty()) {
-        typed.clear();
-        answer = run_.EndBillTo(kProgramCode, q == 6);
-        break;
-      }
-      if (!run_.IsBillTo(choice.record_number) || (q == 7 && code < s_.first_bill_to)) {
-        Refuse("This is not a bill to customer.");
-        continue;
-      }
-      typed = code;
-      answer = code;
-      break;
-    }
+    lib::CodeChoice offer;
+    offer.code = typed;
+    const report_kit::BillToAnswer a = report_kit::AskBillTo(
+        run_, kProgramCode, BillToField(), offer,
+        {.first = q == 6,
+         .start = s_.first_bill_to,
+         .hint = report_kit::BillToHint(q == 6),
+         .ask =
+             [&] {
+               Asking(q);
+               Bracket(25, 30);
+             },
+         .after = EndQuestion,
+         .leave = IsLeaveKey,
+         .refuse = Refuse});
+    if (IsLeaveKey(a.key)) return a.key;
+    typed = a.typed ? a.code : "";
+    answer = a.code;
     ShowRow(RowOf(q), (q == 6 ? "Start with bill to '" : "Stop with bill to '") + answer + "'.");
-    return key;
+    return a.key;
   }
 
   std::string AskFirstBillTo() {

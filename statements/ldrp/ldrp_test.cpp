@@ -290,12 +290,7 @@ class LdrpTest : public testing_support::ReportHarness {
     }
     return status;
   }
-  lib::CommonBlock Handed() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
-  }
-  std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
+  lib::CommonBlock Handed() const { return HandedBlock(); }
   std::vector<std::string> WorkFiles() const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
@@ -331,7 +326,6 @@ class LdrpTest : public testing_support::ReportHarness {
     keys.insert(keys.end(), printer.begin(), printer.end());
     return keys;
   }
-  static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
 
   ReportKeyboard* keyboard_ = nullptr;
 

@@ -51,15 +51,10 @@ const char* const kLimitLabels[3] = {"Number of days for first aging  ?  OVER",
 constexpr int16_t kLimitColumn = 45;
 constexpr int16_t kPickRow = lib::kConfirmLine;
 
-using report_kit::Hint;
-using report_kit::IsLeave;
-using report_kit::Refuse;
-using report_kit::ShowInFrame;
+using namespace report_kit::question_names;
 
-struct Screen {
-  explicit Screen(Run& r) : run(r) {}
-  Run& run;
-  std::vector<int16_t> answer_columns;
+struct Screen : report_kit::ScreenOf<Run> {
+  using ScreenOf::ScreenOf;
   std::vector<std::string> divisions, types, terms, salesreps;
   int last_question = kQuestions;
 };
@@ -172,58 +167,35 @@ std::string AskReportDate(Screen& s) {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 5;
-  for (;;) {
-    ShowAsked(s, q);
-    Hint(std::string("Clear any entry, press <enter> for ") +
-         (first ? "the first bill to." : "the last bill to."));
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = kPickRow;
-    field.field_column = 25;
-    field.name_row = kPickRow;
-    field.name_column = 33;
-    field.window.prompt = first ? "Enter bill to" : "Enter customer code";
-    lib::ShowLineAt(kPickRow, 1, "");
-    lib::CodeChoice choice;
-    // Question 6 offers the first bill-to's code each time.
-    choice.code = lib::TrimRight(sel.first_bill_to);
-    lib::PickRecord(field, choice);
-    lib::ClearLine(kPickRow);
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      Refuse("This is not a bill to customer.");
-      continue;
-    }
-    if (first) {
-      sel.first_bill_to = code;
-    } else {
-      sel.last_bill_to = code;
-    }
-    Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
-  }
+  lib::CodeField field = s.run.CodeField(kProgramCode, kPickRow, 25, 33);
+  field.window.prompt = first ? "Enter bill to" : "Enter customer code";
+  lib::CodeChoice offer;
+  // Question 6 offers the first bill-to's code each time.
+  offer.code = lib::TrimRight(sel.first_bill_to);
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, offer,
+      {.first = first,
+       .start = sel.first_bill_to,
+       .hint = std::string("Clear any entry, press <enter> for ") +
+               (first ? "the first bill to." : "the last bill to."),
+       .ask =
+           [&] {
+             ShowAsked(s, q);
+             lib::ShowLineAt(kPickRow, 1, "");
+           },
+       .after = [] { lib::ClearLine(kPickRow); }});
+  if (IsLeave(a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  Confirm(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskTerritory(Screen& s) {
-  Selection& sel = s.run.selection;
-  ShowAsked(s, 7);
-  Hint("Clear any entry, use '?' as wild card.");
-  std::string value = sel.territory == kAllTerritories ? "" : lib::TrimRight(sel.territory);
-  const std::string key = Field(RowOf(7), AnswerColumn(s, 7), 3, true, false, value);
-  if (IsLeave(key)) return key;
-  const std::string pattern = lib::PadRight(value, 3);
-  if (lib::TrimRight(pattern).empty() || pattern == kAllTerritories) {
-    sel.territory = std::string(kAllTerritories);
-    Confirm(7, "Print report for all territories.");
-  } else {
-    sel.territory = pattern;
-    Confirm(7, "Print report for territory '" + pattern + "'.");
-  }
-  return key;
+  return report_kit::AskCodeOrAll(RowOf(7), AnswerColumn(s, 7), s.run.selection.territory,
+                                  kAllTerritories, "territory", "territories", [&] {
+                                    ShowAsked(s, 7);
+                                    Hint("Clear any entry, use '?' as wild card.");
+                                  });
 }
 
 std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::string& answer,
@@ -232,10 +204,8 @@ std::string AskRowTable(Screen& s, int q, std::vector<std::string>& table, std::
       s, q, table, 2, answer == kAll ? "" : lib::TrimRight(answer),
       std::string("Clear any entry, press <enter> ") + "for all " + what + "s.", last_key);
   if (IsLeave(p.key)) return p.key;
-  answer = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 2);
+  report_kit::TakePicked(p, RowOf(q), 2, answer, what);
   name = p.name;
-  Confirm(q, p.code.empty() ? "Print report for all " + what + "s."
-                            : "Print report for " + what + " '" + p.name + "'.");
   return p.key;
 }
 
@@ -255,10 +225,8 @@ std::string AskSalesrep(Screen& s, const std::string& last_key) {
       s, 10, s.salesreps, 3, sel.salesrep == kAll ? "" : sel.salesrep,
       std::string("Clear any entry, press <enter> ") + "for all salesreps.", last_key);
   if (IsLeave(p.key)) return p.key;
-  sel.salesrep = p.code.empty() ? std::string(kAll) : lib::PadRight(p.code, 3);
+  report_kit::TakePicked(p, RowOf(10), 3, sel.salesrep, "salesrep");
   sel.salesrep_name = p.name;
-  Confirm(10, p.code.empty() ? "Print report for all salesreps."
-                             : "Print report for salesrep '" + p.name + "'.");
   return p.key;
 }
 

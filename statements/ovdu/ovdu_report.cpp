@@ -64,11 +64,8 @@ std::string LimitText(int limit) { return " " + std::to_string(limit); }
 void PrintAgedHeading(Report& r) {
   const lib::CommonBlock& b = lib::Common();
   const Selection& s = r.run.selection;
-  lib::TopOfForm(r.page, r.line);
+  report_kit::StartWidePage(r.page, r.line);
   lib::PrintOutput& out = Out();
-  out.Print(lib::TrimRight(b.CompanyName));
-  out.PrintAt(125, lib::FormatMask("Page ###", r.page));
-  out.PrintLine();
   out.PrintLine(s.division == kAll ? std::string("Division : All Divisions")
                                    : "Division : " + s.division);
   out.Print(s.territory == kAllTerritories ? std::string("Territory : All Territories.")
@@ -312,22 +309,13 @@ void AgedItemGatherer::Visit(int record, const posting::LedgerRecord& p) {
 }
 
 bool TerritoryMatches(std::string_view pattern, std::string_view territory) {
-  std::string filled = lib::PadRight(pattern, 3);
-  const std::string own = lib::PadRight(territory, 3);
-  for (size_t i = 0; i < filled.size(); ++i) {
-    if (filled[i] == '?') filled[i] = own[i];
-  }
-  return filled == own;
+  return report_kit::PatternMatches(pattern, territory);
 }
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
   if (c.IsDeleted()) return false;
   if (!TerritoryMatches(s.territory, c.Territory())) return false;
-  if (s.type != kAll && std::atoi(s.type.c_str()) != c.TypeNumber()) return false;
-  if (s.terms != kAll && std::atoi(s.terms.c_str()) != c.TermsNumber()) return false;
-  if (s.salesrep != kAll && lib::PadRight(s.salesrep, 3) != c.SalesrepCode()) return false;
-  if (s.currency != kAll && s.currency != c.Currency()) return false;
-  return true;
+  return report_kit::MatchesTableAnswers(c, s.type, s.terms, s.salesrep, s.currency);
 }
 
 double ExchangeRateOf(const lib::PeriodCloseRecord& period_close) {

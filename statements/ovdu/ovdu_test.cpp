@@ -28,10 +28,7 @@
 namespace ovdu {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
-const std::string kEnter = "\r";
+using namespace report_kit::fixtures::test_names;
 using posting::LedgerRecord;
 
 LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t type,
@@ -49,12 +46,12 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
     ReportCompanyTest::SetUp();
+    TestProgram(kProgramCode, OvduMain, OVDU_GOLDEN_DIR, "OVDU_UPDATE_GOLDEN");
     StandardData();
   }
   // ACME: an invoice partly paid, an old invoice, a payment after the report date; BETA: a
   // credit; CASH: left out always; ZED: items that net to nothing.
   void StandardData(int acme_head = 2) {
-    customers::fixtures::CustomerFileBuilder file;
     auto customer = [](std::string_view code, std::string_view name, int head,
                        std::string_view phone, int16_t terms) {
       customers::CustomerRecord c = cf::BillTo(code, name);
@@ -66,18 +63,12 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
       c.SetCurrency("U");
       return c;
     };
-    const int acme = file.Add(customer("ACME  ", "Acme Tools", acme_head, "555-1234", 1));
-    const int beta = file.Add(customer("BETA  ", "Beta Supply", 6, "555-9876", 2));
-    const int cash = file.Add(customer("CASH  ", "Cash Customer", 7, "", 1));
-    const int zed = file.Add(customer("ZED   ", "Zed Zinc", 8, "", 1));
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                             .Entry("ACME  ", acme)
-                             .Entry("BETA  ", beta)
-                             .Entry("CASH  ", cash)
-                             .Entry("ZED   ", zed)
-                             .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFiles(report_kit::fixtures::CustomerFiles({
+        customer("ACME  ", "Acme Tools", acme_head, "555-1234", 1),
+        customer("BETA  ", "Beta Supply", 6, "555-9876", 2),
+        customer("CASH  ", "Cash Customer", 7, "", 1),
+        customer("ZED   ", "Zed Zinc", 8, "", 1),
+    }));
     WriteFile("ARBKET", pf::LedgerFile({
                             Posting("ACME  ", "100", 1, "930115", 500.00, 3),          // 2
                             Posting("ACME  ", "100", 2, "930201", -200.00, 4),         // 3
@@ -96,18 +87,7 @@ class OvduTest : public report_kit::fixtures::ReportCompanyTest {
     return {kEnter, kEnter, kEnter, kEnter, "\t",   "Z",    "E",    "D",    kEnter,
             kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, kEnter, "y"};
   }
-  static std::vector<std::string> ToScreen() { return {k::kF9, "o"}; }
-
-  int Run(std::vector<std::string> keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), OvduMain);
-  }
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(OVDU_GOLDEN_DIR, name, bytes, "OVDU_UPDATE_GOLDEN");
-  }
 };
-
-using testing_support::operator+;
 
 TEST_F(OvduTest, ScreenReportByDaysAgesOpenItemsAndHandsOverToScrv) {
   Run(Defaults() + ToScreen());

@@ -146,17 +146,12 @@ void CreateWorkFiles(Run& run) {
 const std::vector<std::string>& QuestionLabels() { return kLabels_; }
 
 bool FilterCustomer(const customers::CustomerRecord& c, const Selection& s) {
-  std::string pattern = lib::PadRight(s.territory, 3);
-  const std::string territory = lib::PadRight(c.Territory(), 3);
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '?') pattern[i] = territory[i];
-  }
   const std::string code = c.CustomerCode(), bill_to = c.BillToCode();
   if (code != bill_to) return false;
   if (bill_to < s.first_bill_to || bill_to > s.last_bill_to) return false;
   if (bill_to == customers::kCashCustomerCode || bill_to == "*@*@*@") return false;
   if (c.StatementOption() == "1") return false;
-  if (pattern != territory) return false;
+  if (!report_kit::PatternMatches(s.territory, c.Territory())) return false;
   if (s.type != kAllTypes && std::atoi(s.type.c_str()) != c.TypeNumber()) return false;
   if (s.terms != kAllTypes && std::atoi(s.terms.c_str()) != c.TermsNumber()) return false;
   if (s.salesrep != kAllSalesreps && lib::PadRight(s.salesrep, 3) != c.SalesrepCode()) {

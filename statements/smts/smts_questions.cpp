@@ -139,38 +139,21 @@ void NotBillTo() {
 std::string AskBillTo(Screen& s, int q) {
   Selection& sel = s.run.selection;
   const bool first = q == 4;
-  for (;;) {
-    ShowAsked(q);
-    Hint(std::string("Clear any entry, press <enter> for ") +
-         (first ? "first bill to." : "last bill to."));
-    lib::ShowLineAt(kEntryRow, 25, "[" + std::string(30, ' ') + "]");
-    lib::CodeField field = s.run.CodeField(kProgramCode);
-    field.field_row = kEntryRow;
-    field.field_column = 26;
-    field.name_row = kEntryRow;
-    field.name_column = 33;
-    lib::CodeChoice choice;
-    lib::PickRecord(field, choice);
-    lib::ShowLineAt(kEntryRow, 25, std::string(32, ' '));
-    if (IsLeave(choice.exit_key)) return choice.exit_key;
-    std::string code = customers::PadCustomerCode(choice.code);
-    if (lib::TrimRight(code).empty()) {
-      code = s.run.EndBillTo(kProgramCode, first);
-      // No bill-to customer at all: as an entry that is not one.
-      if (code.empty()) {
-        NotBillTo();
-        continue;
-      }
-    } else if (!s.run.IsBillTo(choice.record_number) ||
-               (!first && code < sel.first_bill_to)) {
-      NotBillTo();
-      continue;
-    }
-    (first ? sel.first_bill_to : sel.last_bill_to) = code;
-    Confirm(q,
-            (first ? "Start with bill to '" : "Stop with bill to '") + lib::TrimRight(code) + "'.");
-    return choice.exit_key;
-  }
+  const lib::CodeField field = s.run.CodeField(kProgramCode, kEntryRow, 26, 33);
+  // No bill-to customer at all: as an entry that is not one.
+  const report_kit::BillToAnswer a = report_kit::AskBillTo(
+      s.run, kProgramCode, field, {},
+      {.first = first,
+       .start = sel.first_bill_to,
+       .none = "This is not a bill to customer.",
+       .hint = report_kit::BillToHint(first),
+       .framed = true,
+       .ask = [&] { ShowAsked(q); },
+       .refuse = [](const std::string&) { NotBillTo(); }});
+  if (IsLeave(a.key)) return a.key;
+  (first ? sel.first_bill_to : sel.last_bill_to) = a.code;
+  Confirm(q, report_kit::BillToText(first, a.code));
+  return a.key;
 }
 
 std::string AskYesNoQuestion(Screen& s, int q, const std::string& initial, std::string& answer,

@@ -33,11 +33,8 @@
 namespace smts {
 namespace {
 
-namespace k = platform::keys;
-namespace cf = customers::fixtures;
-namespace pf = posting::fixtures;
+using namespace report_kit::fixtures::test_names;
 using posting::LedgerRecord;
-const std::string kEnter = "\r";
 
 LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t type,
                      std::string_view date, double amount, int next,
@@ -49,12 +46,12 @@ LedgerRecord Posting(std::string_view bill_to, std::string_view invoice, int16_t
   return e;
 }
 
-using testing_support::operator+;
 
 class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
  protected:
   void SetUp() override {
     ReportCompanyTest::SetUp();
+    TestProgram(kProgramCode, SmtsMain, SMTS_GOLDEN_DIR, "SMTS_UPDATE_GOLDEN");
     Form(stsu::StandardLayout::kBlank, 10);
     StandardData();
   }
@@ -73,7 +70,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
   // invoice paid after the end date, an invoice paid in full. BETA (option 3): a credit. CASH
   // and NONE (option 1): never. ZED: items that net to nothing.
   void StandardData(int acme_head = 2) {
-    cf::CustomerFileBuilder file;
     auto customer = [](std::string_view code, std::string_view name, int head,
                        std::string_view option) {
       customers::CustomerRecord c = cf::BillTo(code, name);
@@ -87,20 +83,13 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
       c.SetStatementOption(option);
       return c;
     };
-    const int acme = file.Add(customer("ACME  ", "Acme Tools", acme_head, "2"));
-    const int beta = file.Add(customer("BETA  ", "Beta Supply", 9, "3"));
-    const int cash = file.Add(customer("CASH  ", "Cash Customer", 10, "2"));
-    const int none = file.Add(customer("NONE  ", "No Statement", 10, "1"));
-    const int zed = file.Add(customer("ZED   ", "Zed Zinc", 11, "2"));
-    WriteFile("ARCUSTS", file.Bytes());
-    WriteFile("ARINDEX", cf::CustomerIndexBuilder()
-                             .Entry("ACME  ", acme)
-                             .Entry("BETA  ", beta)
-                             .Entry("CASH  ", cash)
-                             .Entry("NONE  ", none)
-                             .Entry("ZED   ", zed)
-                             .Bytes());
-    WriteFile("AROVER", cf::CustomerIndexBuilder().Bytes());
+    WriteFiles(report_kit::fixtures::CustomerFiles({
+        customer("ACME  ", "Acme Tools", acme_head, "2"),
+        customer("BETA  ", "Beta Supply", 9, "3"),
+        customer("CASH  ", "Cash Customer", 10, "2"),
+        customer("NONE  ", "No Statement", 10, "1"),
+        customer("ZED   ", "Zed Zinc", 11, "2"),
+    }));
     WriteFile("ARBKET", pf::LedgerFile({
                             Posting("ACME  ", "100", 1, "921115", 1000.00, 3),         // 2
                             Posting("ACME  ", "100", 2, "930201", -200.00, 4, "555"),  // 3
@@ -137,10 +126,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
     return keys;
   }
 
-  int Run(std::vector<std::string> keys) {
-    Keys(std::move(keys));
-    return RunReport(std::string(kProgramCode), SmtsMain);
-  }
   std::vector<std::string> WorkFilesOnDisk() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
@@ -155,13 +140,6 @@ class SmtsTest : public report_kit::fixtures::ReportCompanyTest {
     for (int16_t r = 1; r <= 25; ++r) s += platform::TheConsole().RowText(r) + "\n";
     return s;
   }
-
-  // Compares with golden/<name>; SMTS_UPDATE_GOLDEN=1 writes it instead.
-  static void ExpectGolden(const std::string& name, const std::string& bytes) {
-    ReportHarness::ExpectGolden(SMTS_GOLDEN_DIR, name, bytes, "SMTS_UPDATE_GOLDEN");
-  }
-
-
 };
 
 TEST_F(SmtsTest, OpenItemStatementsOnBlankFormsGoToLpt1AndBackToMenu) {

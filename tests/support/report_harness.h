@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
 #include "platform/program_start.h"
+#include "tests/support/printer_capture.h"
+#include "tests/support/program_run.h"
 #include "tests/support/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -123,14 +126,8 @@ class ReportHarness : public ScreenTest {
     platform::SetDriveMap(drives);
     platform::InstallClock(&clock_);
     clock_.Set(9 * 3600);
-    for (platform::PrinterPortName port :
-         {platform::PrinterPortName::kLpt1, platform::PrinterPortName::kLpt2,
-          platform::PrinterPortName::kCom1, platform::PrinterPortName::kCom2}) {
-      auto capture = std::make_shared<platform::PrinterCapture>();
-      captures_.push_back(capture);
-      platform::SetPrinterDestination(port, platform::PrinterDestination::Captured(capture));
-    }
-    capture_ = captures_.front();
+    printers_.CaptureAll();
+    capture_ = &printers_.Port(platform::PrinterPortName::kLpt1);
     lib::ResetPrintStateForTests();
     lib::ResetPrinterReadyForTests();
     lib::Common().DataDrive = "K";
@@ -151,11 +148,26 @@ class ReportHarness : public ScreenTest {
   void WriteFile(const std::string &name, const std::string &bytes) const {
     dir_.Write(name + ".RND", bytes);
   }
+  // Data files as name and bytes.
+  void WriteFiles(const std::vector<std::pair<std::string, std::string>> &files) const {
+    for (const auto &[name, bytes] : files) WriteFile(name, bytes);
+  }
   std::string ReadFile(const std::string &name) const { return dir_.Read(name + ".RND"); }
   bool Exists(const std::string &name) const { return std::filesystem::exists(dir_.path() / name); }
   std::string ScreenReport() const { return dir_.Read("SCREEN.REP"); }
+  // The report work files ("MS" + hhmmss) left in the data directory.
+  int WorkFilesLeft() const {
+    int n = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir_.path())) {
+      n += e.path().filename().string().rfind("MS", 0) == 0 ? 1 : 0;
+    }
+    return n;
+  }
   // What went to LPT1.
   std::string Printed() const { return capture_->bytes; }
+
+  // The printer dialog's keys for the screen report.
+  static KeyList ToScreen() { return {platform::keys::kF9, "o"}; }
 
   // The keys of a run, read by a ReportKeyboard.
   ReportKeyboard &Script(KeyList keys) {
@@ -178,38 +190,33 @@ class ReportHarness : public ScreenTest {
   // The same with a program's own spec and the form its common block comes in.
   int RunReport(const lib::ProgramSpec &program_spec, const std::function<void()> &main,
                 lib::BlockForm form = lib::BlockForm::kStandard) {
-    lib::FrameSides sides;
-    recorder_ = std::make_unique<platform::RecordingProgramStarter>();
-    struct Forward final : platform::ProgramStarter {
-      explicit Forward(platform::RecordingProgramStarter *to) : to_(to) {}
-      platform::Status StartProgram(std::string_view name,
-                                    const platform::CarriedState &state) override {
-        return to_->StartProgram(name, state);
-      }
-      platform::Status StartSuiteAfresh() override { return to_->StartSuiteAfresh(); }
-      platform::RecordingProgramStarter *to_;
-    };
-    sides.starter = std::make_unique<Forward>(recorder_.get());
-    sides.terminal = false;
-    sides.read_settings = false;
-    sides.pause = [](double) {};
-    const lib::CommonBlock block = block_;
-    sides.receive = [block, form]() -> platform::Result<platform::CarriedState> {
-      return platform::CarriedState{lib::EncodeCommonBlock(block, form),
-                                    platform::ScreenState{}.Serialize()};
-    };
-    const int status = lib::RunProgram(program_spec, main, std::move(sides));
+    runs_.Forget();
+    HandIn in = BlankScreen();
+    in.form = form;
+    const int status = runs_.Run(program_spec, main, block_, in);
     lib::Common().DataDrive = "K";
     return status;
   }
-  std::string HandedTo() const {
-    return recorder_ && recorder_->Last() ? recorder_->Last()->target : "";
+  // The keys of the screen fixture's keyboard, then the run.
+  int RunWithKeys(const std::string &code, const std::function<void()> &main, KeyList keys) {
+    Keys(std::move(keys));
+    return RunReport(code, main);
   }
-  lib::CommonBlock HandedBlock() const {
-    auto decoded =
-        lib::DecodeCommonBlock(recorder_->Last()->state.block, lib::BlockForm::kStandard);
-    return decoded.ok() ? *decoded : lib::CommonBlock{};
+  // The program under test, for Run and ExpectGolden: its code and main routine, where its
+  // golden files stand and the environment variable that writes them there instead.
+  void TestProgram(std::string_view code, std::function<void()> main,
+                   std::string golden_dir = "", const char *update = "") {
+    program_code_ = std::string(code);
+    program_main_ = std::move(main);
+    golden_dir_ = std::move(golden_dir);
+    golden_update_ = update;
   }
+  int Run(KeyList keys) { return RunWithKeys(program_code_, program_main_, std::move(keys)); }
+  void ExpectGolden(const std::string &name, const std::string &bytes) const {
+    ExpectGolden(golden_dir_, name, bytes, golden_update_);
+  }
+  std::string HandedTo() const { return runs_.Target(); }
+  lib::CommonBlock HandedBlock() const { return runs_.Carried().value_or(lib::CommonBlock{}); }
 
   // Compares bytes with dir/name; with the environment variable update set,
   // writes them there instead.
@@ -226,12 +233,16 @@ class ReportHarness : public ScreenTest {
   TempDir dir_;
   platform::SetClock clock_;
   lib::CommonBlock block_;
-  std::unique_ptr<platform::RecordingProgramStarter> recorder_;
-  std::shared_ptr<platform::PrinterCapture> capture_;
+  ProgramRuns runs_;
+  platform::PrinterCapture *capture_ = nullptr;  // LPT1
+  std::string program_code_;
+  std::function<void()> program_main_;
+  std::string golden_dir_;
+  const char *golden_update_ = "";
 
  private:
   std::filesystem::path saved_dir_;
-  std::vector<std::shared_ptr<platform::PrinterCapture>> captures_;
+  CapturedPrinters printers_;
 };
 
 }  // namespace testing_support
