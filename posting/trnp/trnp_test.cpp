@@ -930,7 +930,9 @@ TEST_F(TrnpTest, EightStationsPostingWhileOneIsKilledLoseAndDuplicateNothing) {
   int runs = 0, killed = 0;
   std::set<int> finished_numbers;
   constexpr int kMaxRuns = 99;  // station 0's numbers stay below the others'
-  for (int alive = kStations - 1; alive > 0;) {
+  // Station 0 goes on until the others are done and it has been killed at least once (on a
+  // busy machine the others may finish before a kill lands).
+  for (int alive = kStations - 1; alive > 0 || (killed == 0 && runs < kMaxRuns);) {
     int status = 0;
     if (runs < kMaxRuns) {
       ++runs;
