@@ -82,6 +82,10 @@ RecordView DataFile::Read(int64_t record, std::source_location where) {
   return RecordView(platform::Recover([&] { return file_.Read(record); }, where));
 }
 
+void DataFile::ReadInto(int64_t record, RecordView& into, std::source_location where) {
+  platform::Recover([&] { return file_.Read(record, into.WholeBytes()); }, where);
+}
+
 void DataFile::Write(int64_t record, const RecordView& bytes, std::source_location where) {
   platform::Recover([&] { return file_.Write(record, bytes.bytes()); }, where);
 }

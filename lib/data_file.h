@@ -51,6 +51,12 @@ class DataFile final : public OpenFile {
 
   // Record n (1-based); past the end an all-zero record.
   RecordView Read(int64_t record, std::source_location where = std::source_location::current());
+  // The same into a record of this file's length that the caller keeps from read to read (a walk
+  // over many records then takes no allocation per record).
+  void ReadInto(int64_t record, RecordView& into,
+                std::source_location where = std::source_location::current());
+  // See platform::SharedFile::Prefetch.
+  void Prefetch(int64_t record) const { file_.Prefetch(record); }
   void Write(int64_t record, const RecordView& bytes,
              std::source_location where = std::source_location::current());
   // Records the file holds (a file of length 0 holds none).

@@ -84,9 +84,8 @@ void PrintOutput::Print(std::string_view text, std::source_location where) {
 }
 
 void PrintOutput::PrintLine(std::string_view text, std::source_location where) {
-  std::string line(text);
-  line += kLineEnd;
-  Queue(line, where);
+  if (!text.empty()) Queue(text, where);
+  Queue(kLineEnd, where);
   column_ = 1;
 }
 

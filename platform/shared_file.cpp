@@ -488,6 +488,18 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
   return {};
 }
 
+void SharedFile::Prefetch(int64_t record) const {
+  if (!snapshot_taken_ || record < 1) return;
+  const auto len = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * len;
+  if (from >= snapshot_size_) return;
+  const size_t to = std::min(from + len, snapshot_size_);
+  constexpr size_t kCacheLine = 64;
+  for (size_t at = from & ~(kCacheLine - 1); at < to; at += kCacheLine) {
+    __builtin_prefetch(snapshot_.get() + at);
+  }
+}
+
 Result<std::string> SharedFile::Read(int64_t record) {
   std::string bytes(static_cast<size_t>(record_length_), '\0');
   if (Status read = Read(record, std::span<char>(bytes)); !read) return read.error();

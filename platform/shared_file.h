@@ -85,6 +85,10 @@ class SharedFile {
   // zero-filled.
   Status Read(int64_t record, std::span<char> out);
   Result<std::string> Read(int64_t record);
+  // Asks the processor for record n's bytes of the snapshot ahead of its read: a walk along a
+  // ledger chain jumps about the file, and the next link is known before the record in hand is
+  // dealt with. Nothing without a snapshot.
+  void Prefetch(int64_t record) const;
   // Writes record n (exactly record_length bytes). On a full disk (61) the file keeps its length.
   Status Write(int64_t record, std::string_view bytes);
 
