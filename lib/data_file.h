@@ -65,6 +65,9 @@ class DataFile final : public OpenFile {
   int64_t LengthBytes(std::source_location where = std::source_location::current());
   void Truncate(int64_t records, std::source_location where = std::source_location::current());
   void Flush(std::source_location where = std::source_location::current());
+  // Writes the records a work file keeps in memory (platform::SharedFile::Write) to it now,
+  // without the flush to the disk.
+  void WriteBehindOut(std::source_location where = std::source_location::current());
 
   // The whole-file lock of an update; the wait for another station's lock is the error
   // handler's. After it the file is the one the name holds now (another station may have
