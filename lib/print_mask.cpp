@@ -6,6 +6,7 @@
 // print tens of thousands of money fields, and this is where their time went.
 #include "lib/print_mask.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -23,8 +24,9 @@ namespace {
 struct MaskItem {
   enum class Kind { kLiteral, kNumber, kFixedText, kWholeText };
   Kind kind = Kind::kLiteral;
-  std::string_view literal;  // a run of the mask itself
-  size_t width = 0;          // the field's characters; the width a number must fit in
+  size_t literal_at = 0;  // a run of the mask: its place and length
+  size_t literal_size = 0;
+  size_t width = 0;  // the field's characters; the width a number must fit in
   bool dollar = false;
   bool comma = false;
   bool point = false;
@@ -59,14 +61,13 @@ size_t ParseNumberField(std::string_view mask, size_t i, MaskItem& field) {
 
 void ParseMask(std::string_view mask, std::vector<MaskItem>& items) {
   items.clear();
-  // Literal characters stand next to each other in the mask, so a run is a view of it.
+  // Literal characters stand next to each other in the mask, so a run is a place and a length.
   auto literal = [&](size_t i) {
     if (items.empty() || items.back().kind != MaskItem::Kind::kLiteral) {
       items.emplace_back();
-      items.back().literal = mask.substr(i, 0);
+      items.back().literal_at = i;
     }
-    std::string_view& run = items.back().literal;
-    run = std::string_view(run.data(), run.size() + 1);
+    ++items.back().literal_size;
   };
   size_t i = 0;
   while (i < mask.size()) {
@@ -219,23 +220,27 @@ void AppendNumber(const MaskItem& field, SmallDigits r, std::string& out) {
     zero = 0;
   }
   const size_t length = prefix + integer + commas + zero + fraction;
+  const size_t lead = length > field.width ? 1 : field.width - length;  // "%" or the blanks
+  const size_t at = out.size();
+  out.resize(at + lead + length);
+  char* p = out.data() + at;
   if (length > field.width) {
-    out += '%';
+    *p++ = '%';
   } else {
-    out.append(field.width - length, ' ');
+    p = std::fill_n(p, lead, ' ');
   }
-  if (r.negative) out += '-';
-  if (field.dollar) out += '$';
+  if (r.negative) *p++ = '-';
+  if (field.dollar) *p++ = '$';
   for (size_t j = 0; j < integer; ++j) {
-    if (field.comma && j > 0 && (integer - j) % 3 == 0) out += ',';
-    out += j < static_cast<size_t>(r.count) ? r.digits[j] : '0';
+    if (field.comma && j > 0 && (integer - j) % 3 == 0) *p++ = ',';
+    *p++ = j < static_cast<size_t>(r.count) ? r.digits[j] : '0';
   }
-  if (zero == 1) out += '0';
+  if (zero == 1) *p++ = '0';
   if (field.point) {
-    out += '.';
+    *p++ = '.';
     for (int j = 0; j < field.decimals; ++j) {
       const long index = static_cast<long>(r.point) + j;
-      out += index >= 0 && index < r.count ? r.digits[index] : '0';
+      *p++ = index >= 0 && index < r.count ? r.digits[index] : '0';
     }
   }
 }
@@ -283,11 +288,16 @@ std::string MaskValue::Text() const {
 }
 
 std::string FormatMask(std::string_view mask, std::span<const MaskValue> values) {
-  // The parsed mask, kept from call to call so that a report's lines take no allocation for it.
+  // The last mask parsed, kept: a report's column takes the same mask line after line.
+  thread_local std::string parsed;
   thread_local std::vector<MaskItem> items;
-  ParseMask(mask, items);
-  bool has_field = false;
-  for (const MaskItem& item : items) has_field |= item.kind != MaskItem::Kind::kLiteral;
+  thread_local bool has_field = false;
+  if (items.empty() || mask != parsed) {
+    ParseMask(mask, items);
+    parsed.assign(mask);
+    has_field = false;
+    for (const MaskItem& item : items) has_field |= item.kind != MaskItem::Kind::kLiteral;
+  }
   if (!has_field) return std::string(mask);
 
   std::string out;
@@ -295,7 +305,7 @@ std::string FormatMask(std::string_view mask, std::span<const MaskValue> values)
   do {
     for (const MaskItem& item : items) {
       if (item.kind == MaskItem::Kind::kLiteral) {
-        out += item.literal;
+        out.append(mask.substr(item.literal_at, item.literal_size));
         continue;
       }
       if (next == values.size()) return out;

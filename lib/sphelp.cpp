@@ -39,7 +39,11 @@ double RoundMagnitude(double x, int n, double bias) {
   if (!std::isfinite(scale) || scale == 0) return x;
   const double scaled = std::fabs(x) * scale + bias;
   if (!std::isfinite(scaled)) return x;
-  const double r = std::floor(scaled) / scale;
+  // floor() by the integer conversion where that is exact: every report rounds every amount.
+  const double whole = scaled >= 0 && scaled < 0x1p62
+                           ? static_cast<double>(static_cast<int64_t>(scaled))
+                           : std::floor(scaled);
+  const double r = whole / scale;
   return x < 0 ? -r : r;
 }
 
