@@ -288,16 +288,32 @@ std::string MaskValue::Text() const {
 }
 
 std::string FormatMask(std::string_view mask, std::span<const MaskValue> values) {
-  // The last mask parsed, kept: a report's column takes the same mask line after line.
-  thread_local std::string parsed;
-  thread_local std::vector<MaskItem> items;
-  thread_local bool has_field = false;
-  if (items.empty() || mask != parsed) {
-    ParseMask(mask, items);
-    parsed.assign(mask);
-    has_field = false;
-    for (const MaskItem& item : items) has_field |= item.kind != MaskItem::Kind::kLiteral;
+  // The last masks parsed, kept: a report's columns take the same few masks line after line.
+  struct Parsed {
+    std::string mask;
+    std::vector<MaskItem> items;
+    bool has_field = false;
+  };
+  thread_local std::array<Parsed, 8> parsed;
+  thread_local size_t next_slot = 0;
+  const Parsed* found = nullptr;
+  for (const Parsed& p : parsed) {
+    if (!p.items.empty() && p.mask == mask) {
+      found = &p;
+      break;
+    }
   }
+  if (found == nullptr) {
+    Parsed& slot = parsed[next_slot];
+    next_slot = (next_slot + 1) % parsed.size();
+    ParseMask(mask, slot.items);
+    slot.mask.assign(mask);
+    slot.has_field = false;
+    for (const MaskItem& item : slot.items) slot.has_field |= item.kind != MaskItem::Kind::kLiteral;
+    found = &slot;
+  }
+  const std::vector<MaskItem>& items = found->items;
+  const bool has_field = found->has_field;
   if (!has_field) return std::string(mask);
 
   std::string out;
