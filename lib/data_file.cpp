@@ -86,7 +86,11 @@ RecordView DataFile::Read(int64_t record, std::source_location where) {
 }
 
 void DataFile::ReadInto(int64_t record, RecordView& into, std::source_location where) {
-  platform::Recover([&] { return file_.Read(record, into.WholeBytes()); }, where);
+  ReadInto(record, into.WholeBytes(), where);
+}
+
+void DataFile::ReadInto(int64_t record, std::span<char> into, std::source_location where) {
+  platform::Recover([&] { return file_.Read(record, into); }, where);
 }
 
 void DataFile::Write(int64_t record, const RecordView& bytes, std::source_location where) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,8 @@ class DataFile final : public OpenFile {
   // The same into a record of this file's length that the caller keeps from read to read (a walk
   // over many records then takes no allocation per record).
   void ReadInto(int64_t record, RecordView& into,
+                std::source_location where = std::source_location::current());
+  void ReadInto(int64_t record, std::span<char> into,
                 std::source_location where = std::source_location::current());
   // See platform::SharedFile::Prefetch.
   void Prefetch(int64_t record) const { file_.Prefetch(record); }

@@ -6,8 +6,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "lib/basic_number.h"
 #include "lib/common.h"
@@ -218,6 +220,27 @@ bool IsLeapYearOfDate(int16_t yy) {
 double LargerOf(double a, double b) { return a > b ? a : b; }
 
 double SmallerOf(double a, double b) { return a <= b ? a : b; }
+
+std::string FixedText(double x, int width, int decimals) {
+  char buffer[400];  // the longest finite double in fixed form with 60 decimals
+  if (std::isfinite(x) && decimals >= 0 && decimals <= 60) {
+    // to_chars' fixed form is printf's, without its format parsing and locale.
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+    if (ec == std::errc{}) {
+      const auto length = static_cast<size_t>(end - buffer);
+      const size_t blanks = width > 0 && static_cast<size_t>(width) > length
+                                ? static_cast<size_t>(width) - length
+                                : 0;
+      std::string text(blanks, ' ');
+      text.append(buffer, length);
+      return text;
+    }
+  }
+  const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, x);
+  return n < 0 ? std::string()
+               : std::string(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
 
 std::string DoubleToText(double x, int w) {
   const double r = RoundMagnitude(std::fabs(x), 5, kRoundingBias);
