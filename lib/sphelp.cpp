@@ -14,6 +14,7 @@
 #include "lib/basic_number.h"
 #include "lib/common.h"
 #include "lib/common_block.h"
+#include "lib/record_view.h"
 #include "platform/console.h"
 
 namespace lib {
@@ -54,6 +55,12 @@ int16_t StoredPlaces(int16_t n) { return n < 1 || n > 5 ? int16_t{5} : n; }
 // The field's bytes as an unsigned little-endian integer of Size bytes; missing bytes are zero.
 template <size_t Size>
 uint64_t LittleEndianBits(std::string_view field) {
+  // A whole field is one load; a short one is put together byte by byte.
+  if constexpr (Size == 8) {
+    if (field.size() >= 8) return LoadU64(field.data());
+  } else if constexpr (Size == 4) {
+    if (field.size() >= 4) return LoadU32(field.data());
+  }
   uint64_t bits = 0;
   for (size_t i = 0; i < Size && i < field.size(); ++i) {
     bits |= static_cast<uint64_t>(static_cast<unsigned char>(field[i])) << (8 * i);

@@ -102,9 +102,9 @@ void PrintOutput::Queue(size_t blanks, std::string_view bytes, std::string_view 
     }();
     (void)hooked;
   }
-  pending_.append(blanks, ' ');
+  if (blanks > 0) pending_.append(blanks, ' ');
   pending_ += bytes;
-  pending_ += end;
+  if (!end.empty()) pending_ += end;
   pending_output = this;
   if (pending_.size() >= kPrintBlockBytes) Flush(where);
 }
