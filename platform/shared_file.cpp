@@ -301,6 +301,7 @@ SharedFile::~SharedFile() {
 void SharedFile::Release() {
   (void)WriteBehindOut();  // a file let go without Close: its records all the same
   behind_count_ = 0;
+  created_ = false;  // a re-open finds the file the name holds now, not ours
   if (fd_ >= 0) close(fd_);  // closing drops every lock of the descriptor
   fd_ = -1;
   open_ = false;
