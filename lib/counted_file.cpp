@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace lib {
 namespace {
@@ -28,9 +30,9 @@ RecordView ReadHeader(DataFile& file, int64_t records, std::source_location wher
   return file.Read(1, where);
 }
 
-RecordCountInfo CountOf(const RecordView& header, int64_t records) {
+RecordCountInfo CountOfStored(int16_t stored, int64_t records) {
   RecordCountInfo info;
-  info.stored = records == 0 ? int16_t{0} : header.Int16(kCountPos);
+  info.stored = records == 0 ? int16_t{0} : stored;
   const int64_t holds = std::max<int64_t>(records - 1, 0);
   if (info.stored < 0) {
     info.damaged = true;
@@ -74,7 +76,13 @@ DamageCheck CheckCountedFile(DataFile& file, std::source_location where) {
 
 RecordCountInfo ReadRecordCount(DataFile& file, std::source_location where) {
   const int64_t records = file.RecordCount(where);
-  return CountOf(ReadHeader(file, records, where), records);
+  if (records == 0) return CountOfStored(0, records);
+  // Only the count's bytes are wanted: every ledger walk and customer read asks for the count,
+  // so the header goes into a buffer kept for it rather than a record of its own.
+  thread_local std::vector<char> header;
+  header.resize(static_cast<size_t>(file.RecordLength()));
+  file.ReadInto(1, std::span<char>(header), where);
+  return CountOfStored(LoadInt16(header.data() + (kCountPos - 1)), records);
 }
 
 int CountedRecords(DataFile& file, std::source_location where) {
@@ -94,7 +102,8 @@ platform::Result<int> AppendRecord(DataFile& file, const RecordView& record,
   // See (2): the count as it stands inside the lock.
   const int64_t records = file.RecordCount(where);
   RecordView header = ReadHeader(file, records, where);
-  const RecordCountInfo info = CountOf(header, records);
+  const RecordCountInfo info =
+      CountOfStored(records == 0 ? int16_t{0} : header.Int16(kCountPos), records);
   // See (1).
   std::string refused;
   if (const DamageCheck damage = CheckCountedFile(file, where)) {

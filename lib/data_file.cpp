@@ -41,7 +41,10 @@ std::string WorkFileHostPath(std::string_view name, std::source_location where) 
   return MapPath(WorkFilePath(Common(), name), where);
 }
 
-DataFile::~DataFile() { Close(); }
+// No question from a destructor: records a work file still keeps go out as well as they can.
+DataFile::~DataFile() {
+  if (file_.is_open()) (void)file_.Close();
+}
 
 void DataFile::Open(std::string_view name, int record_length, platform::OpenMode mode,
                     FileKind kind, std::source_location where) {
@@ -82,6 +85,14 @@ RecordView DataFile::Read(int64_t record, std::source_location where) {
   return RecordView(platform::Recover([&] { return file_.Read(record); }, where));
 }
 
+void DataFile::ReadInto(int64_t record, RecordView& into, std::source_location where) {
+  ReadInto(record, into.WholeBytes(), where);
+}
+
+void DataFile::ReadInto(int64_t record, std::span<char> into, std::source_location where) {
+  platform::Recover([&] { return file_.Read(record, into); }, where);
+}
+
 void DataFile::Write(int64_t record, const RecordView& bytes, std::source_location where) {
   platform::Recover([&] { return file_.Write(record, bytes.bytes()); }, where);
 }
@@ -102,6 +113,10 @@ void DataFile::Flush(std::source_location where) {
   platform::Recover([&] { return file_.Flush(); }, where);
 }
 
+void DataFile::WriteBehindOut(std::source_location where) {
+  platform::Recover([&] { return file_.WriteBehindOut(); }, where);
+}
+
 void DataFile::Lock(std::source_location where) {
   platform::Recover([&] { return file_.Lock(); }, where);
 }
@@ -117,6 +132,9 @@ void DataFile::ReopenAfterWrite(std::source_location where) {
 }
 
 void DataFile::Close() {
+  // A work file's kept records (see platform::SharedFile::Write) through the retry point, so
+  // that a full disk is the error handler's as it was for the writes themselves.
+  if (file_.has_writes_behind()) WriteBehindOut();
   if (file_.is_open()) (void)file_.Close();
 }
 

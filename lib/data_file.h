@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,14 @@ class DataFile final : public OpenFile {
 
   // Record n (1-based); past the end an all-zero record.
   RecordView Read(int64_t record, std::source_location where = std::source_location::current());
+  // The same into a record of this file's length that the caller keeps from read to read (a walk
+  // over many records then takes no allocation per record).
+  void ReadInto(int64_t record, RecordView& into,
+                std::source_location where = std::source_location::current());
+  void ReadInto(int64_t record, std::span<char> into,
+                std::source_location where = std::source_location::current());
+  // See platform::SharedFile::Prefetch.
+  void Prefetch(int64_t record) const { file_.Prefetch(record); }
   void Write(int64_t record, const RecordView& bytes,
              std::source_location where = std::source_location::current());
   // Records the file holds (a file of length 0 holds none).
@@ -59,6 +68,9 @@ class DataFile final : public OpenFile {
   int64_t LengthBytes(std::source_location where = std::source_location::current());
   void Truncate(int64_t records, std::source_location where = std::source_location::current());
   void Flush(std::source_location where = std::source_location::current());
+  // Writes the records a work file keeps in memory (platform::SharedFile::Write) to it now,
+  // without the flush to the disk.
+  void WriteBehindOut(std::source_location where = std::source_location::current());
 
   // The whole-file lock of an update; the wait for another station's lock is the error
   // handler's. After it the file is the one the name holds now (another station may have

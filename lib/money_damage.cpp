@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lib/record_view.h"
+
 namespace lib {
 
 bool IsFiniteField(std::string_view bytes) {
+  if (bytes.size() == 8) return std::isfinite(LoadDouble(bytes.data()));  // one load
   uint64_t bits = 0;
   for (size_t i = bytes.size(); i-- > 0;) bits = bits << 8 | static_cast<unsigned char>(bytes[i]);
   if (bytes.size() == 8) return std::isfinite(std::bit_cast<double>(bits));

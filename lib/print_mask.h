@@ -31,28 +31,32 @@
 namespace lib {
 
 // One value for a mask: a number (digits taken at its own type's precision, so a single prints
-// as the single it is) or a text.
+// as the single it is) or a text. A number keeps its value; its digits and its number text are
+// worked out only by the field that prints it.
 class MaskValue {
  public:
-  MaskValue(double value);  // NOLINT: implicit so that values can be listed as they are
-  MaskValue(float value);   // NOLINT
+  // Implicit, so that values can be listed as they are.
+  MaskValue(double value) : kind_(Kind::kDouble), double_(value) {}  // NOLINT
+  MaskValue(float value) : kind_(Kind::kSingle), single_(value) {}   // NOLINT
   template <std::integral T>
-  MaskValue(T value) : MaskValue(FromInteger(static_cast<long long>(value))) {}  // NOLINT
-  MaskValue(std::string_view text);                                              // NOLINT
-  MaskValue(const std::string& text) : MaskValue(std::string_view(text)) {}      // NOLINT
-  MaskValue(const char* text) : MaskValue(std::string_view(text)) {}             // NOLINT
+  MaskValue(T value) : kind_(Kind::kInteger), integer_(static_cast<long long>(value)) {}  // NOLINT
+  MaskValue(std::string_view text) : kind_(Kind::kText), text_(text) {}                   // NOLINT
+  MaskValue(const std::string& text) : MaskValue(std::string_view(text)) {}               // NOLINT
+  MaskValue(const char* text) : MaskValue(std::string_view(text)) {}                      // NOLINT
 
-  bool IsText() const { return is_text_; }
-  const DecimalDigits& Number() const { return number_; }
-  const std::string& Text() const { return text_; }
+  bool IsText() const { return kind_ == Kind::kText; }
+  // The text, or the number's text (DoubleToText, SingleToText, the integer's digits).
+  std::string Text() const;
 
  private:
-  MaskValue() = default;
-  static MaskValue FromInteger(long long value);
+  enum class Kind : unsigned char { kDouble, kSingle, kInteger, kText };
+  friend struct MaskValueAccess;
 
-  bool is_text_ = false;
-  DecimalDigits number_;
-  std::string text_;  // the text, or the number's text for a text field
+  Kind kind_;
+  double double_ = 0;
+  float single_ = 0;
+  long long integer_ = 0;
+  std::string text_;
 };
 
 std::string FormatMask(std::string_view mask, std::span<const MaskValue> values);

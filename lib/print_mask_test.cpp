@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "lib/sphelp.h"
 
 namespace lib {
 namespace {
@@ -18,6 +23,104 @@ struct NumberCase {
 void ExpectNumbers(const std::vector<NumberCase>& cases) {
   for (const NumberCase& c : cases) {
     EXPECT_EQ(FormatMask(c.mask, c.value), c.expected) << "[" << c.mask << "] " << c.value;
+  }
+}
+
+// The number field as the formatter laid it out before numbers went in without heap texts: the
+// value's ShortestDigits, RoundDigits, then the texts put together. The fast path must give the
+// same bytes for every value.
+std::string NumberFieldAsBefore(std::string_view mask, const DecimalDigits& value) {
+  const bool dollar = mask.starts_with("$$");
+  const bool comma = mask.find(',') != std::string_view::npos;
+  const size_t point_at = mask.find('.');
+  const bool point = point_at != std::string_view::npos;
+  const int decimals = point ? static_cast<int>(mask.size() - point_at - 1) : 0;
+  const DecimalDigits r = RoundDigits(value, decimals);
+  std::string prefix = r.Negative ? "-" : "";
+  if (dollar) prefix += '$';
+  std::string digits = IntegerDigits(r);
+  if (comma) {
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+      grouped += digits[i];
+    }
+    digits = grouped;
+  }
+  const std::string fraction = point ? "." + FractionDigits(r, decimals) : "";
+  std::string text = prefix + digits + fraction;
+  if (digits.empty()) {
+    text = prefix + "0" + fraction;
+    if (text.size() > mask.size() && !fraction.empty() &&
+        prefix.size() + fraction.size() <= mask.size()) {
+      text = prefix + fraction;
+    }
+  }
+  if (text.size() > mask.size()) return "%" + text;
+  return std::string(mask.size() - text.size(), ' ') + text;
+}
+
+// An integer's digits are exact, as its own text gives them.
+DecimalDigits IntegerDigitsAsBefore(long long v) {
+  DecimalDigits digits;
+  digits.Negative = v < 0;
+  digits.Digits = std::to_string(v).substr(v < 0 ? 1 : 0);
+  digits.PointPosition = static_cast<int>(digits.Digits.size());
+  while (!digits.Digits.empty() && digits.Digits.back() == '0') digits.Digits.pop_back();
+  if (digits.Digits.empty()) digits = DecimalDigits{};
+  return digits;
+}
+
+// Masks of one number field each: money, percentages, counts, the sign's and the zero's edges.
+const char* const kNumberMasks[] = {
+    "###,###.##", "####,###.##", "##,###,###.##", "#,###,###.##", "$$,###,###.##",
+    "$$##.##",    "##.##",       "#.##",          ".##",          "##",
+    "#####",      "####.#",      "###.",          "#.#########",  "#"};
+
+TEST(PrintMask, NumbersGiveTheBytesTheyGaveBefore) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
+  std::vector<double> values = {
+      0.0, -0.0, 0.005, -0.005, 0.015, 0.045, -0.045, 0.5, -0.5, 1.5, 2.5, -2.5, 1.005, 2.675,
+      12.345, 99.995, -99.995, 999.995, 999999.995, -999999.995, 9999999.995, 0.1 + 0.2, 1.0 / 3,
+      -2.0 / 3, std::nextafter(0.005, 0.0), std::nextafter(0.005, 1.0),
+      std::nextafter(-0.005, 0.0), 0.95, 0.995, 9.995, 32767, -32768, 123456789.125,
+      123456789012345.67, 9007199254740993.0, 4503599627370495.0, 4503599627370496.0,
+      45035996273704.95, 45035996273704.96, 9.999999999999999e15, 1e15, 1e16, 1e17, 1e20, -1e20,
+      1e300, -1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+      std::numeric_limits<double>::denorm_min(), 1e-7, -1e-7, 1e-22, inf, -inf,
+      std::numeric_limits<double>::quiet_NaN()};
+  // clang-format on
+  // Every cent and every half cent of a range, thirds and halves of amounts as the ledger holds
+  // them, and doubles of every size.
+  for (int k = -20000; k <= 20000; ++k) {
+    values.push_back(k / 100.0);
+    values.push_back(k / 1000.0 + 0.0005);
+  }
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 10000; ++k) {
+    values.push_back(static_cast<double>(random() % 10000000000ULL) / 100.0 / 3.0);
+    values.push_back(-static_cast<double>(random() % 100000000ULL) / 1000.0);
+    values.push_back(RoundToPlaces(static_cast<double>(random() % 10000000000ULL) / 200.0, 2));
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 80));
+  }
+  for (const char* mask : kNumberMasks) {
+    for (const double v : values) {
+      ASSERT_EQ(FormatMask(mask, v), NumberFieldAsBefore(mask, ShortestDigits(v, 16)))
+          << "[" << mask << "] " << v;
+    }
+    // Singles at their own precision, and integers.
+    for (const float v : {0.005f, -0.005f, 2.675f, 0.1f, 1234.565f, 99.995f, 16777217.0f, 1e20f,
+                          -0.0f, std::numeric_limits<float>::infinity()}) {
+      ASSERT_EQ(FormatMask(mask, v), NumberFieldAsBefore(mask, ShortestDigits(v, 7)))
+          << "[" << mask << "] " << v;
+    }
+    for (const long long v : {0LL, 5LL, -5LL, 1000LL, 32767LL, -32768LL, 1234567890123LL,
+                              std::numeric_limits<long long>::min()}) {
+      ASSERT_EQ(FormatMask(mask, v), NumberFieldAsBefore(mask, IntegerDigitsAsBefore(v)))
+          << "[" << mask << "] " << v;
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,8 @@ class RecordView {
   // The whole record, to be written back.
   const std::string& bytes() const { return bytes_; }
   const char* data() const { return bytes_.data(); }
+  // The whole record to be read into in place; the length stays.
+  std::span<char> WholeBytes() { return {bytes_.data(), bytes_.size()}; }
 
   // True when bytes pos .. pos+width-1 (1-based) lie inside the record.
   bool Holds(int pos, int width) const {

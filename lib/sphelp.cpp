@@ -6,12 +6,15 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "lib/basic_number.h"
 #include "lib/common.h"
 #include "lib/common_block.h"
+#include "lib/record_view.h"
 #include "platform/console.h"
 
 namespace lib {
@@ -39,7 +42,11 @@ double RoundMagnitude(double x, int n, double bias) {
   if (!std::isfinite(scale) || scale == 0) return x;
   const double scaled = std::fabs(x) * scale + bias;
   if (!std::isfinite(scaled)) return x;
-  const double r = std::floor(scaled) / scale;
+  // floor() by the integer conversion where that is exact: every report rounds every amount.
+  const double whole = scaled >= 0 && scaled < 0x1p62
+                           ? static_cast<double>(static_cast<int64_t>(scaled))
+                           : std::floor(scaled);
+  const double r = whole / scale;
   return x < 0 ? -r : r;
 }
 
@@ -48,6 +55,12 @@ int16_t StoredPlaces(int16_t n) { return n < 1 || n > 5 ? int16_t{5} : n; }
 // The field's bytes as an unsigned little-endian integer of Size bytes; missing bytes are zero.
 template <size_t Size>
 uint64_t LittleEndianBits(std::string_view field) {
+  // A whole field is one load; a short one is put together byte by byte.
+  if constexpr (Size == 8) {
+    if (field.size() >= 8) return LoadU64(field.data());
+  } else if constexpr (Size == 4) {
+    if (field.size() >= 4) return LoadU32(field.data());
+  }
   uint64_t bits = 0;
   for (size_t i = 0; i < Size && i < field.size(); ++i) {
     bits |= static_cast<uint64_t>(static_cast<unsigned char>(field[i])) << (8 * i);
@@ -235,6 +248,27 @@ bool IsLeapYearOfDate(int16_t yy) {
 double LargerOf(double a, double b) { return a > b ? a : b; }
 
 double SmallerOf(double a, double b) { return a <= b ? a : b; }
+
+std::string FixedText(double x, int width, int decimals) {
+  char buffer[400];  // the longest finite double in fixed form with 60 decimals
+  if (std::isfinite(x) && decimals >= 0 && decimals <= 60) {
+    // to_chars' fixed form is printf's, without its format parsing and locale.
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+    if (ec == std::errc{}) {
+      const auto length = static_cast<size_t>(end - buffer);
+      const size_t blanks = width > 0 && static_cast<size_t>(width) > length
+                                ? static_cast<size_t>(width) - length
+                                : 0;
+      std::string text(blanks, ' ');
+      text.append(buffer, length);
+      return text;
+    }
+  }
+  const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, x);
+  return n < 0 ? std::string()
+               : std::string(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+}
 
 std::string DoubleToText(double x, int w) {
   const double r = RoundMagnitude(std::fabs(x), 5, kRoundingBias);

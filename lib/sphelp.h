@@ -99,6 +99,9 @@ double SmallerOf(double a, double b);
 // of 10^16 (double) or 10^7 (single) and above are written in BASIC's exponent form ("1D+16",
 // "1.5E+07").
 std::string DoubleToText(double x, int w);
+// C's printf "%<width>.<decimals>f" of x, as the listings print limits and rates: the digits of
+// the exact binary value, ties to even, blanks before it up to width.
+std::string FixedText(double x, int width, int decimals);
 std::string IntegerToText(int16_t n, int w);
 std::string SingleToText(float x, int w);
 

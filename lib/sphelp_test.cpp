@@ -5,8 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/common_block.h"
 
@@ -63,6 +67,21 @@ TEST(Rounding, RoundToPlacesTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RoundToPlaces(c.x, c.n), c.expected) << c.x << " to " << c.n;
+  }
+}
+
+// The floor is taken by integer conversion where that is exact; the figures are those of floor().
+TEST(Rounding, RoundToPlacesIsTheFloorFormForEveryMagnitude) {
+  std::mt19937_64 random(11);
+  for (int k = 0; k < 200000; ++k) {
+    const int n = static_cast<int>(random() % 6);
+    const double x =
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 100) - 60) *
+        (k % 2 == 0 ? 1 : -1);
+    if (std::fabs(x) < kZeroLimit) continue;
+    const double scale = std::pow(10.0, n);
+    const double r = std::floor(std::fabs(x) * scale + kRoundingBias) / scale;
+    ASSERT_EQ(RoundToPlaces(x, static_cast<int16_t>(n)), x < 0 ? -r : r) << x << " to " << n;
   }
 }
 
@@ -248,6 +267,27 @@ TEST(NumberText, DoubleToTextTable) {
       {3.25, 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DoubleToText(c.x, c.w), c.expected) << c.x;
+}
+
+TEST(NumberText, FixedTextIsCsFixedFormat) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,    -0.0,   0.125,         0.375, 2.5,   3.5,         0.005,
+                                -0.005, 1.005,  99.995,        1e21,  -1e21, 1e300,       1e-7,
+                                -1e-7,  5000.0, 123456789.125, inf,   -inf,  std::nan("")};
+  std::mt19937_64 random(5);
+  for (int k = 0; k < 20000; ++k) {
+    values.push_back(static_cast<double>(random() % 100000000000ULL) / 1000.0 - 5e7);
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 60));
+  }
+  const std::pair<int, int> formats[] = {{12, 2}, {6, 2}, {0, 0}, {1, 5}, {20, 10}};
+  for (const auto& [width, decimals] : formats) {
+    for (const double v : values) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, v);
+      ASSERT_EQ(FixedText(v, width, decimals), expected) << v << " %" << width << "." << decimals;
+    }
+  }
 }
 
 TEST(NumberText, IntegerToTextTable) {

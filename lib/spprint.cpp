@@ -56,16 +56,18 @@ void ServiceEnd() {
 }
 
 void Advance(int& column, std::string_view bytes) {
+  int at = column;  // a local: the bytes' stores could not alias it
   for (const char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if (u == '\r' || u == '\n') {
-      column = 1;
+    if (u >= 32) {
+      ++at;
+    } else if (u == '\r' || u == '\n') {
+      at = 1;
     } else if (u == '\b') {
-      if (column > 1) --column;
-    } else if (u >= 32) {
-      ++column;
+      if (at > 1) --at;
     }
   }
+  column = at;
 }
 
 int TitleColumn(int width, size_t length) {
@@ -79,18 +81,17 @@ int TitleColumn(int width, size_t length) {
 
 void PrintOutput::Print(std::string_view text, std::source_location where) {
   if (text.empty()) return;
-  Queue(text, where);
+  Queue(0, text, {}, where);
   Advance(column_, text);
 }
 
 void PrintOutput::PrintLine(std::string_view text, std::source_location where) {
-  std::string line(text);
-  line += kLineEnd;
-  Queue(line, where);
+  Queue(0, text, kLineEnd, where);
   column_ = 1;
 }
 
-void PrintOutput::Queue(std::string_view bytes, std::source_location where) {
+void PrintOutput::Queue(size_t blanks, std::string_view bytes, std::string_view end,
+                        std::source_location where) {
   Accept(where);
   if (pending_output != nullptr && pending_output != this) pending_output->Flush(where);
   if (pending_.empty()) {
@@ -101,7 +102,9 @@ void PrintOutput::Queue(std::string_view bytes, std::source_location where) {
     }();
     (void)hooked;
   }
+  if (blanks > 0) pending_.append(blanks, ' ');
   pending_ += bytes;
+  if (!end.empty()) pending_ += end;
   pending_output = this;
   if (pending_.size() >= kPrintBlockBytes) Flush(where);
 }
@@ -136,19 +139,15 @@ void FlushPrintOutputs(std::source_location where) {
 void PrintOutput::PrintAt(int column, std::string_view text, std::source_location where) {
   column = std::max(column, 1);
   if (column_ > column) {
-    Queue(kLineEnd, where);
+    Queue(0, kLineEnd, {}, where);
     column_ = 1;
   }
-  if (column > column_) {
-    static const std::string kBlanks(256, ' ');
-    for (size_t blanks = static_cast<size_t>(column - column_); blanks > 0;) {
-      const size_t n = std::min(blanks, kBlanks.size());
-      Queue(std::string_view(kBlanks).substr(0, n), where);
-      blanks -= n;
-    }
-    column_ = column;
-  }
-  Print(text, where);
+  const auto blanks = static_cast<size_t>(column - column_);
+  if (blanks == 0 && text.empty()) return;
+  // The blanks up to the column and the text in one go.
+  Queue(blanks, text, {}, where);
+  column_ = column;
+  Advance(column_, text);
 }
 
 // --- report channel ------------------------------------------------------------------------

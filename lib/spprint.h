@@ -83,7 +83,9 @@ class PrintOutput {
   std::string TakePending();
 
  private:
-  void Queue(std::string_view bytes, std::source_location where);
+  // Gathers blanks, then bytes, then end.
+  void Queue(size_t blanks, std::string_view bytes, std::string_view end,
+             std::source_location where);
 
   int column_ = 1;
   std::string pending_;

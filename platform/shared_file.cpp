@@ -230,6 +230,7 @@ Result<SharedFile> SharedFile::CreateExclusive(std::string host_path, int record
   if (record_length <= 0) return MakeError(DosCode::kBadFileMode, "record length");
   SharedFile file(std::move(host_path), record_length, OpenMode::kCreate, limit);
   if (Status opened = file.OpenDescriptor(true); !opened) return opened.error();
+  file.created_ = true;
   return file;
 }
 
@@ -251,7 +252,11 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       snapshot_(std::move(other.snapshot_)),
       snapshot_size_(std::exchange(other.snapshot_size_, 0)),
       snapshot_taken_(std::exchange(other.snapshot_taken_, false)),
-      journal_(std::exchange(other.journal_, nullptr)) {
+      journal_(std::exchange(other.journal_, nullptr)),
+      created_(std::exchange(other.created_, false)),
+      behind_(std::move(other.behind_)),
+      behind_first_(std::exchange(other.behind_first_, 0)),
+      behind_count_(std::exchange(other.behind_count_, 0)) {
   if (journal_ != nullptr) journal_->Forget(other);
   journal_ = nullptr;  // an attached file stays where it is; a moved one leaves the update
 }
@@ -280,6 +285,10 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     snapshot_ = std::move(other.snapshot_);
     snapshot_size_ = std::exchange(other.snapshot_size_, 0);
     snapshot_taken_ = std::exchange(other.snapshot_taken_, false);
+    created_ = std::exchange(other.created_, false);
+    behind_ = std::move(other.behind_);
+    behind_first_ = std::exchange(other.behind_first_, 0);
+    behind_count_ = std::exchange(other.behind_count_, 0);
   }
   return *this;
 }
@@ -290,6 +299,9 @@ SharedFile::~SharedFile() {
 }
 
 void SharedFile::Release() {
+  (void)WriteBehindOut();  // a file let go without Close: its records all the same
+  behind_count_ = 0;
+  created_ = false;  // a re-open finds the file the name holds now, not ours
   if (fd_ >= 0) close(fd_);  // closing drops every lock of the descriptor
   fd_ = -1;
   open_ = false;
@@ -447,6 +459,11 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
     return {};
   }
   const auto len = static_cast<size_t>(record_length_);
+  if (record >= behind_first_ && record < behind_first_ + behind_count_) {
+    std::memcpy(out.data(), behind_.data() + static_cast<size_t>(record - behind_first_) * len,
+                len);
+    return {};
+  }
   if (snapshot_taken_) {
     const size_t from = static_cast<size_t>(record - 1) * len;
     const size_t have = from < snapshot_size_ ? std::min(len, snapshot_size_ - from) : 0;
@@ -488,6 +505,18 @@ Status SharedFile::Read(int64_t record, std::span<char> out) {
   return {};
 }
 
+void SharedFile::Prefetch(int64_t record) const {
+  if (!snapshot_taken_ || record < 1) return;
+  const auto len = static_cast<size_t>(record_length_);
+  const size_t from = static_cast<size_t>(record - 1) * len;
+  if (from >= snapshot_size_) return;
+  const size_t to = std::min(from + len, snapshot_size_);
+  constexpr size_t kCacheLine = 64;
+  for (size_t at = from & ~(kCacheLine - 1); at < to; at += kCacheLine) {
+    __builtin_prefetch(snapshot_.get() + at);
+  }
+}
+
 Result<std::string> SharedFile::Read(int64_t record) {
   std::string bytes(static_cast<size_t>(record_length_), '\0');
   if (Status read = Read(record, std::span<char>(bytes)); !read) return read.error();
@@ -503,10 +532,43 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
   DropReadAhead();
   EndSnapshot();
+  if (KeepsWritesBehind()) {
+    const auto len = static_cast<size_t>(record_length_);
+    const int64_t end = behind_first_ + behind_count_;
+    const bool joins = behind_count_ > 0 && record >= behind_first_ && record <= end &&
+                       (record < end || behind_.size() + len <= kWriteBehindBytes);
+    if (!joins) {
+      if (Status out = WriteBehindOut(); !out) return out;
+      behind_.clear();
+      behind_first_ = record;
+    }
+    if (record == behind_first_ + behind_count_) {
+      behind_.append(bytes);
+      ++behind_count_;
+    } else {
+      behind_.replace(static_cast<size_t>(record - behind_first_) * len, len, bytes);
+    }
+    return {};
+  }
+  if (Status out = WriteBehindOut(); !out) return out;
+  return WriteThrough(record, bytes);
+}
+
+Status SharedFile::WriteBehindOut() {
+  if (behind_count_ == 0) return {};
+  // Kept until it is in the file: a retry after a full disk writes the same records again.
+  if (Status written = WriteThrough(behind_first_, behind_); !written) return written;
+  behind_count_ = 0;
+  behind_.clear();
+  return {};
+}
+
+Status SharedFile::WriteThrough(int64_t record, std::string_view bytes) {
   const off_t offset = static_cast<off_t>(record - 1) * record_length_;
+  const auto span = static_cast<off_t>(bytes.size());
   const bool short_lock = !locked_;
   if (short_lock) {
-    if (Status held = ShortLock(F_WRLCK, offset, record_length_); !held) return held;
+    if (Status held = ShortLock(F_WRLCK, offset, span); !held) return held;
   }
   if (journal_ != nullptr) {
     if (Status kept = journal_->BeforeWrite(*this, record, record); !kept) return kept;
@@ -514,7 +576,7 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
   struct stat before {};
   int err = 0;
   // Not for a file of an update: the journal's restore may cut it under the lock.
-  if (locked_ && journal_ == nullptr && locked_length_ >= offset + record_length_) {
+  if (locked_ && journal_ == nullptr && locked_length_ >= offset + span) {
     before.st_size = static_cast<off_t>(locked_length_);  // an overwrite: no append to undo
   } else {
     err = fstat(fd_, &before) == 0 ? 0 : errno;
@@ -532,21 +594,21 @@ Status SharedFile::Write(int64_t record, std::string_view bytes) {
       done += static_cast<size_t>(n);
     }
   }
-  if (err != 0 && done > 0 && before.st_size < offset + record_length_) {
+  if (err != 0 && done > 0 && before.st_size < offset + span) {
     // A full disk took part of an appended record: cut it off again, so the file ends with its
     // last whole record as before. Only when nothing beyond our record was written meanwhile.
     struct stat after {};
-    if (fstat(fd_, &after) == 0 && after.st_size <= offset + record_length_) {
+    if (fstat(fd_, &after) == 0 && after.st_size <= offset + span) {
       if (ftruncate(fd_, before.st_size) != 0) err = EIO;
     }
   }
-  if (short_lock) LockRange(fd_, F_UNLCK, offset, record_length_);
+  if (short_lock) LockRange(fd_, F_UNLCK, offset, span);
   if (err != 0) {
     locked_length_ = -1;
     return ErrnoError(err, "write", path_);
   }
   if (locked_) {
-    locked_length_ = std::max<int64_t>(before.st_size, offset + record_length_);
+    locked_length_ = std::max<int64_t>(before.st_size, offset + span);
   }
   ReachedFileStep(FileStep::kWrite, path_);
   return {};
@@ -558,7 +620,8 @@ Result<int64_t> SharedFile::LengthBytes() const {
   if (snapshot_taken_) return static_cast<int64_t>(snapshot_size_);
   struct stat info {};
   if (fstat(fd_, &info) != 0) return ErrnoError(errno, "length of", path_);
-  return static_cast<int64_t>(info.st_size);
+  const int64_t behind_end = (behind_first_ + behind_count_ - 1) * record_length_;
+  return std::max(static_cast<int64_t>(info.st_size), behind_count_ > 0 ? behind_end : 0);
 }
 
 Result<int64_t> SharedFile::RecordCount() const {
@@ -574,6 +637,7 @@ Status SharedFile::Truncate(int64_t records) {
   }
   if (fd_ < 0) return records == 0 ? Status{} : MakeError(DosCode::kFileNotFound, path_);
   if (!writable_) return MakeError(DosCode::kPathFileAccess, "read-only " + path_);
+  if (Status out = WriteBehindOut(); !out) return out;
   DropReadAhead();
   EndSnapshot();
   locked_length_ = -1;
@@ -594,6 +658,7 @@ Status SharedFile::Truncate(int64_t records) {
 
 Status SharedFile::Flush() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
+  if (Status out = WriteBehindOut(); !out) return out;
   if (fd_ >= 0 && fsync(fd_) != 0) return ErrnoError(errno, "flush", path_);
   ReachedFileStep(FileStep::kFlush, path_);
   return {};
@@ -638,6 +703,7 @@ Status SharedFile::Lock() {
 Status SharedFile::Unlock() {
   if (!open_) return MakeError(DosCode::kBadFileNumber, "file not open: " + path_);
   if (!locked_) return {};
+  if (Status out = WriteBehindOut(); !out) return out;
   locked_ = false;
   locked_length_ = -1;
   DropReadAhead();
@@ -653,6 +719,10 @@ Status SharedFile::Close() {
   if (journal_ != nullptr) journal_->Forget(*this);
   journal_ = nullptr;
   if (!open_) return {};
+  // The kept records go out first; a full disk is reported, and the file closes all the same.
+  const Status out = WriteBehindOut();
+  behind_count_ = 0;
+  behind_.clear();
   const int fd = std::exchange(fd_, -1);
   open_ = false;
   locked_ = false;
@@ -660,7 +730,7 @@ Status SharedFile::Close() {
   DropReadAhead();
   EndSnapshot();
   if (fd >= 0 && close(fd) != 0 && errno != EINTR) return ErrnoError(errno, "close", path_);
-  return {};
+  return out;
 }
 
 // --- snapshot of a whole-file pass ------------------------------------------------------------
@@ -704,6 +774,7 @@ void SharedFile::UnlockShared() {
 }
 
 Status SharedFile::ReadSnapshot() {
+  if (Status out = WriteBehindOut(); !out) return out;
   EndSnapshot();
   if (fd_ < 0) {
     snapshot_taken_ = true;

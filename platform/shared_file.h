@@ -60,6 +60,8 @@ enum class RecordLimit {
 };
 
 inline constexpr int64_t kMaxRecord16 = 32767;
+// The most bytes of records a work file keeps in memory (see SharedFile::Write).
+inline constexpr size_t kWriteBehindBytes = 64 * 1024;
 
 class SharedFile {
  public:
@@ -85,8 +87,23 @@ class SharedFile {
   // zero-filled.
   Status Read(int64_t record, std::span<char> out);
   Result<std::string> Read(int64_t record);
+  // Asks the processor for record n's bytes of the snapshot ahead of its read: a walk along a
+  // ledger chain jumps about the file, and the next link is known before the record in hand is
+  // dealt with. Nothing without a snapshot.
+  void Prefetch(int64_t record) const;
   // Writes record n (exactly record_length bytes). On a full disk (61) the file keeps its length.
+  //
+  // A work file this open created (CreateExclusive) and holds under the whole-file lock, outside
+  // any update, is this station's alone: no other station may read it while the lock is held. Its
+  // writes to a run of neighbouring records (a report's work records, rewritten per customer; a
+  // sort run) are kept in memory, at most kWriteBehindBytes, and go to the file in one write when
+  // the run ends, before any truncate, flush, snapshot, unlock or close, and before the file joins
+  // an update; its reads and its length see them at once. A full disk is then reported by the
+  // call that writes them out.
   Status Write(int64_t record, std::string_view bytes);
+  // Writes the records kept in memory to the file now.
+  Status WriteBehindOut();
+  bool has_writes_behind() const { return behind_count_ > 0; }
 
   Result<int64_t> LengthBytes() const;
   // Records the file holds; a short last record counts.
@@ -134,6 +151,9 @@ class SharedFile {
   Status OpenDescriptor(bool exclusive_create);
   Status CheckRecord(int64_t record) const;
   Status ReadBytes(off_t offset, char* buffer, size_t size, size_t* done);
+  // The write itself: bytes at record's place, a partly appended record cut off again.
+  Status WriteThrough(int64_t record, std::string_view bytes);
+  bool KeepsWritesBehind() const { return created_ && locked_ && journal_ == nullptr; }
   Status ShortLock(short type, off_t offset, off_t length);
   void DropReadAhead();
   void Release();
@@ -171,6 +191,11 @@ class SharedFile {
   int64_t locked_length_ = -1;
   bool snapshot_taken_ = false;
   UpdateJournal* journal_ = nullptr;  // the update this file is attached to, if any
+  bool created_ = false;              // this open created the file (a work file)
+  // Writes not yet in the file: records behind_first_ .. behind_first_ + behind_count_ - 1.
+  std::string behind_;
+  int64_t behind_first_ = 0;
+  int64_t behind_count_ = 0;
 };
 
 // Deletes a data or work file; 70 while another station has it open, 53 when it is missing.

@@ -236,6 +236,65 @@ TEST(SharedFile, ExclusiveCreationReportsAnExistingWorkFile) {
   EXPECT_TRUE(SharedFile::CreateExclusive(dir.File("X13.NEW"), kLen));
 }
 
+// A work file of its own under its lock: a run of neighbouring records waits in memory, is seen
+// by this open's reads and length at once, and reaches the file in one write when the run ends or
+// the lock is let go. Any other file writes through at once.
+TEST(SharedFile, OwnLockedWorkFileKeepsARunOfWritesUntilTheRunEnds) {
+  testing_support::TempDir dir;
+  Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("W1.NEW"), kLen);
+  ASSERT_TRUE(work);
+  ASSERT_TRUE(work->Lock());
+  ASSERT_TRUE(work->Write(1, Rec('a')));
+  ASSERT_TRUE(work->Write(2, Rec('b')));
+  ASSERT_TRUE(work->Write(1, Rec('c')));  // rewritten inside the run
+  EXPECT_TRUE(work->has_writes_behind());
+  EXPECT_EQ(dir.Read("W1.NEW"), "");
+  EXPECT_EQ(*work->Read(1), Rec('c'));
+  EXPECT_EQ(*work->Read(3), std::string(kLen, '\0'));
+  EXPECT_EQ(*work->RecordCount(), 2);
+  ASSERT_TRUE(work->Write(5, Rec('e')));  // not next to the run: the run goes out first
+  EXPECT_EQ(dir.Read("W1.NEW"), Rec('c') + Rec('b'));
+  EXPECT_EQ(*work->RecordCount(), 5);
+  EXPECT_EQ(*work->Read(4), std::string(kLen, '\0'));
+  ASSERT_TRUE(work->Unlock());
+  EXPECT_FALSE(work->has_writes_behind());
+  EXPECT_EQ(dir.Read("W1.NEW"), Rec('c') + Rec('b') + std::string(2 * kLen, '\0') + Rec('e'));
+  ASSERT_TRUE(work->Write(6, Rec('f')));  // unlocked: straight to the file
+  EXPECT_EQ(dir.Read("W1.NEW").size(), 6u * kLen);
+
+  // Truncate, snapshot and close each write the run out first.
+  ASSERT_TRUE(work->Lock());
+  ASSERT_TRUE(work->Write(7, Rec('g')));
+  ASSERT_TRUE(work->Truncate(7));
+  EXPECT_EQ(dir.Read("W1.NEW").substr(6 * kLen), Rec('g'));
+  ASSERT_TRUE(work->Write(8, Rec('h')));
+  ASSERT_TRUE(work->TakeSnapshot());
+  EXPECT_EQ(dir.Read("W1.NEW").substr(7 * kLen), Rec('h'));
+  work->EndSnapshot();
+  ASSERT_TRUE(work->Write(9, Rec('i')));
+  ASSERT_TRUE(work->Close());
+  EXPECT_EQ(dir.Read("W1.NEW").substr(8 * kLen), Rec('i'));
+
+  // A data file under the whole-file lock keeps nothing back: its write order is its safety.
+  dir.Write("ARPROF.RND", "");
+  SharedFile data = OpenOrDie(dir.File("ARPROF.RND"));
+  ASSERT_TRUE(data.Lock());
+  ASSERT_TRUE(data.Write(1, Rec('x')));
+  EXPECT_FALSE(data.has_writes_behind());
+  EXPECT_EQ(dir.Read("ARPROF.RND"), Rec('x'));
+}
+
+// A run is kept to kWriteBehindBytes: the record beyond starts a new one.
+TEST(SharedFile, KeptWritesAreBounded) {
+  testing_support::TempDir dir;
+  Result<SharedFile> work = SharedFile::CreateExclusive(dir.File("W2.NEW"), kLen);
+  ASSERT_TRUE(work);
+  ASSERT_TRUE(work->Lock());
+  const int64_t held = static_cast<int64_t>(kWriteBehindBytes / kLen);
+  for (int64_t r = 1; r <= held + 1; ++r) ASSERT_TRUE(work->Write(r, Rec('a')));
+  EXPECT_EQ(dir.Read("W2.NEW").size(), kWriteBehindBytes);
+}
+
 TEST(SharedFile, WholeFileLockRefusesSecondStationUntilReleased) {
   testing_support::TempDir dir;
   const std::string path = dir.File("ARBKET.RND");
@@ -590,6 +649,31 @@ TEST(SharedFile, FullDiskIsErrorSixtyOneWithTheFileUnchanged) {
   EXPECT_EQ(writer.Await(), 61);
   EXPECT_EQ(writer.Wait(), 0);
   EXPECT_EQ(dir.Read("ARPROF.RND"), nine + Rec('b'));
+}
+
+// Kept records that the full disk refuses: the call that writes them out gets 61, the file keeps
+// its length, and a later write-out (the retry) still has them.
+TEST(SharedFile, FullDiskRefusesKeptWritesWhenTheyGoOut) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("W3.NEW");
+  Station writer([&](Station& self) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{3 * kLen, 3 * kLen};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+    Result<SharedFile> file = SharedFile::CreateExclusive(path, kLen);
+    if (!file || !file->Lock()) return 101;
+    for (int r = 1; r <= 4; ++r) {
+      if (!file->Write(r, Rec('a'))) return 102;  // kept: nothing refused yet
+    }
+    Status out = file->Unlock();
+    self.Say(out ? 'k' : static_cast<char>(out.error().Number()));
+    self.Say(file->has_writes_behind() ? 'y' : 'n');
+    return 0;
+  });
+  EXPECT_EQ(writer.Await(), 61);
+  EXPECT_EQ(writer.Await(), 'y');
+  EXPECT_EQ(writer.Wait(), 0);
+  EXPECT_EQ(dir.Read("W3.NEW"), "");
 }
 
 }  // namespace

@@ -499,6 +499,7 @@ Status UpdateJournal::Attach(SharedFile& file) {
   if (Find(file) != nullptr) return {};
   if (!file.locked()) return MakeError(DosCode::kBadFileMode, "not locked: " + file.path());
   if (file.journal_ != nullptr) return MakeError(DosCode::kBadFileMode, "in another update");
+  if (Status out = file.WriteBehindOut(); !out) return out;  // the journal sees the file itself
   Result<int64_t> length = file.LengthBytes();
   if (!length) return length.error();
   Attached a;

@@ -81,6 +81,8 @@ platform::Result<int> WalkLedgerChain(
     std::source_location where) {
   int count = lib::CountedRecords(ledger, where);
   int visited = 0;
+  // One record read into again and again: the walk takes no allocation per record.
+  LedgerRecord entry;
   for (int r = head; r != 0;) {
     // The count read at the start may be older than the link: another station may have
     // appended the record and linked to it since. Only the count as it stands now decides.
@@ -91,7 +93,7 @@ platform::Result<int> WalkLedgerChain(
     if (visited == count) {
       return Refusal(ledger, "chain loops at record " + std::to_string(r), where);
     }
-    const LedgerRecord entry(ledger.Read(r, where));
+    ledger.ReadInto(r, entry.RecordToFill(), where);
     // A money field that is not a number would read as 0: the chain is damaged, not empty.
     if (!entry.IsRetired() &&
         (!lib::IsFiniteField(entry.Record().Bytes(LedgerRecord::kAmountPos, 8)) ||
@@ -99,8 +101,10 @@ platform::Result<int> WalkLedgerChain(
       return Refusal(ledger, "bad amount in record " + std::to_string(r), where);
     }
     ++visited;
+    const int next = entry.NextRecord();
+    ledger.Prefetch(next);  // fetched while the visitor deals with this record
     if (!visit(r, entry)) break;
-    r = entry.NextRecord();
+    r = next;
   }
   return visited;
 }

@@ -184,6 +184,8 @@ class LedgerRecord {
 
   const lib::RecordView& Record() const { return record_; }
   const std::string& Bytes() const { return record_.bytes(); }
+  // The record to be read into again (lib::DataFile::ReadInto).
+  lib::RecordView& RecordToFill() { return record_; }
 
  private:
   lib::RecordView record_;

@@ -87,6 +87,7 @@ void ExternalSort::Spill() {
   for (int k = 1; k <= kSortTableSize; ++k) {
     run.file->Write(k, lib::RecordView(table_[static_cast<size_t>(k - 1)]));
   }
+  run.file->WriteBehindOut();  // the whole run in the file, in one write
   runs_.push_back(std::move(run));
   for (std::string& slot : table_) slot.assign(static_cast<size_t>(spec_.key_length), '\0');
   count_ = 0;

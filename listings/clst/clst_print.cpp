@@ -1,7 +1,6 @@
 // CLST's printing: the walk over the bill-to range, the sort of the other orders, the activity
 // test, the page headings, the summary lines and the detailed blocks.
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +203,9 @@ std::string TaxText(const std::string& status, bool second) {
   return status;
 }
 
+// The most characters a printed number takes (the text buffer the figures were printed into).
+constexpr size_t kNumberRoom = 39;
+
 void PrintDetailBlock(Listing& run, const CustomerRecord& c) {
   ShowCode(c);
   const bool ship_to = !c.IsBillTo();
@@ -232,12 +234,10 @@ void PrintDetailBlock(Listing& run, const CustomerRecord& c) {
   out.PrintAt(94, c.SalesrepCode());
   out.PrintAt(99, c.Territory());
   out.PrintAt(104, TaxText(c.TaxStatus1(), false));
-  char number[40];
   if (c.CreditLimit() == 0) {
     out.PrintAt(121, "    No limit");
   } else {
-    std::snprintf(number, sizeof number, "%12.2f", c.CreditLimit());
-    out.PrintAt(121, number);
+    out.PrintAt(121, lib::FixedText(c.CreditLimit(), 12, 2).substr(0, kNumberRoom));
   }
   out.PrintLine();
   // Lines 2 to the height: the name blocks.
@@ -247,8 +247,9 @@ void PrintDetailBlock(Listing& run, const CustomerRecord& c) {
     if (k < own.size()) out.PrintAt(own_column, own[k]);
     if (k < bill.size()) out.PrintAt(33, bill[k]);
     if (i == 0) {
-      std::snprintf(number, sizeof number, "%6.2f%%", static_cast<double>(c.TaxRate2()));
-      out.PrintAt(104, lib::PadRight(TaxText(c.TaxStatus2(), true), 8) + number);
+      const std::string rate = lib::FixedText(static_cast<double>(c.TaxRate2()), 6, 2) + "%";
+      out.PrintAt(104,
+                  lib::PadRight(TaxText(c.TaxStatus2(), true), 8) + rate.substr(0, kNumberRoom));
       out.PrintAt(121, c.Currency() == "C" ? "    Canadian" : "       U.S.A");
     }
     out.PrintLine();
