@@ -118,6 +118,26 @@ NextKey FromList(std::string_view element, int key_width) {
   return result;
 }
 
+// The nearer of the two live entries a walk found. Equal keys: the main entry first, in either
+// direction; the loser's position steps back so that the next call offers it again.
+NextKey Nearer(bool ascending, Entry& main_entry, bool main_live, bool list_live,
+               const OverflowList& list, int key_width, int& main_at, int& list_at) {
+  const int back = ascending ? -1 : 1;
+  if (main_live && list_live) {
+    const std::string& element = list[static_cast<size_t>(list_at - 1)];
+    const std::string_view list_key = ElementKey(element, key_width);
+    if (ascending ? main_entry.key <= list_key : main_entry.key >= list_key) {
+      list_at += back;
+      return FromMain(std::move(main_entry));
+    }
+    main_at += back;
+    return FromList(element, key_width);
+  }
+  if (main_live) return FromMain(std::move(main_entry));
+  if (list_live) return FromList(list[static_cast<size_t>(list_at - 1)], key_width);
+  return NextKey{};
+}
+
 }  // namespace
 
 std::string DeletedKeyMarker(int key_width) {
@@ -311,21 +331,8 @@ NextKey NextKeyUp(int key_width, int filler_width, DataFile* index, const Overfl
     list_live = !ElementAbsent(list[static_cast<size_t>(list_at - 1)], key_width);
   }
 
-  NextKey result;
-  if (main_live && list_live) {
-    // Equal keys: the main entry first; the loser is offered again by the next call.
-    if (main_entry.key <= ElementKey(list[static_cast<size_t>(list_at - 1)], key_width)) {
-      --list_at;
-      result = FromMain(std::move(main_entry));
-    } else {
-      result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-      --main_at;
-    }
-  } else if (main_live) {
-    result = FromMain(std::move(main_entry));
-  } else if (list_live) {
-    result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
+  NextKey result =
+      Nearer(true, main_entry, main_live, list_live, list, key_width, main_at, list_at);
   main_position = GuardUp(static_cast<float>(main_at), first_main);
   list_position = GuardUp(static_cast<float>(list_at), first_list);
   return result;
@@ -358,21 +365,8 @@ NextKey NextKeyDown(int key_width, int filler_width, DataFile* index, const Over
     list_live = !ElementAbsent(list[static_cast<size_t>(list_at - 1)], key_width);
   }
 
-  NextKey result;
-  if (main_live && list_live) {
-    // Equal keys: the main entry first (in a descending walk too); the loser comes next.
-    if (main_entry.key >= ElementKey(list[static_cast<size_t>(list_at - 1)], key_width)) {
-      ++list_at;
-      result = FromMain(std::move(main_entry));
-    } else {
-      result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-      ++main_at;
-    }
-  } else if (main_live) {
-    result = FromMain(std::move(main_entry));
-  } else if (list_live) {
-    result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
+  NextKey result =
+      Nearer(false, main_entry, main_live, list_live, list, key_width, main_at, list_at);
   main_position = GuardDown(static_cast<float>(main_at), s.main_count);
   list_position = GuardDown(static_cast<float>(list_at), s.list_count);
   return result;

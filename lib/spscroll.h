@@ -67,6 +67,14 @@ struct CodeField {
   std::string program;  // "CMNT" and the suite's other maintenance programs add codes
   bool end_as_typed = false;  // "END" comes back as typed, for a caller that ends on it
   BrowseSettings window;
+
+  // The field at row and column, its name beside it on the same row.
+  void PlaceAt(int16_t row, int16_t column, int16_t name_at) {
+    field_row = row;
+    field_column = column;
+    name_row = row;
+    name_column = name_at;
+  }
 };
 
 // What a look-up gives back (the look-up field's arguments 20 to 26).

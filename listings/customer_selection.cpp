@@ -48,10 +48,8 @@ void CustomerFiles::Open() {
 
 lib::CodeField CustomerFiles::Field(int row, int column, std::string_view prompt) {
   lib::CodeField field = customers::CustomerLookUpField(index, list, index_count, customers);
-  field.field_row = static_cast<int16_t>(row);
-  field.field_column = static_cast<int16_t>(column);
-  field.name_row = static_cast<int16_t>(row);
-  field.name_column = static_cast<int16_t>(column + 7);
+  field.PlaceAt(static_cast<int16_t>(row), static_cast<int16_t>(column),
+                static_cast<int16_t>(column + 7));
   field.name_width = 23;
   field.window.prompt = std::string(prompt);
   return field;

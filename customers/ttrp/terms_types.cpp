@@ -19,28 +19,29 @@
 namespace ttrp {
 namespace {
 
-EditorField Text(int16_t column, int16_t length, bool upper, bool exit_keys, std::string help,
-                 std::string default_value = "") {
+// What every field of these screens sets; Text and Number add their own.
+EditorField Placed(int16_t column, int16_t length, int16_t width, std::string help) {
   EditorField f;
   f.column = column;
   f.max_length = length;
+  f.width = width;
+  f.help = std::move(help);
+  return f;
+}
+EditorField Text(int16_t column, int16_t length, bool upper, bool exit_keys, std::string help,
+                 std::string default_value = "") {
+  EditorField f = Placed(column, length, length, std::move(help));
   f.upper = upper;
   f.exit_keys = exit_keys;
-  f.width = length;
-  f.help = std::move(help);
   f.default_value = std::move(default_value);
   return f;
 }
 EditorField Number(int16_t column, int16_t length, int16_t width, FieldKind kind,
                    std::string format, std::string help = "") {
-  EditorField f;
-  f.column = column;
-  f.max_length = length;
+  EditorField f = Placed(column, length, width, std::move(help));
   f.numeric = true;
-  f.width = width;
   f.kind = kind;
   f.format = std::move(format);
-  f.help = std::move(help);
   return f;
 }
 

@@ -58,10 +58,7 @@ lib::CodeField Field(Files& f) {
   field.list = &f.list;
   field.main_count = static_cast<int16_t>(f.index_count);
   field.list_count = static_cast<int16_t>(f.list.size());
-  field.field_row = 23;
-  field.field_column = 26;
-  field.name_row = 23;
-  field.name_column = 33;
+  field.PlaceAt(23, 26, 33);
   field.name_width = 23;
   field.data_file = &f.customers;
   field.window.headings = {"Ship", "Name", "Bill", ""};

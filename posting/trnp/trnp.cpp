@@ -373,10 +373,7 @@ void Trnp::CustomerCycle() {
     field.list = &overflow_list;
     field.main_count = static_cast<int16_t>(index_count);
     field.list_count = static_cast<int16_t>(overflow_list.size());
-    field.field_row = kPromptRow;
-    field.field_column = 31;
-    field.name_row = kPromptRow;
-    field.name_column = 40;
+    field.PlaceAt(kPromptRow, 31, 40);
     field.data_file = &customers;
     field.name_offset = 12;
     field.name_width = 30;
