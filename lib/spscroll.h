@@ -31,6 +31,15 @@ struct BrowseColumn {
   std::string number_format;
 };
 
+// A column of a record field's text: offset bytes into the record, width bytes long.
+inline BrowseColumn TextColumn(DataFile* file, int16_t offset, int16_t width) {
+  BrowseColumn column;
+  column.file = file;
+  column.offset = offset;
+  column.width = width;
+  return column;
+}
+
 // The window's own settings (the look-up field's arguments 27 to 29 and 31 to 55).
 struct BrowseSettings {
   int16_t top_row = 0;  // 0, or a place off the screen: the lower right corner

@@ -158,9 +158,7 @@ std::string AskCodeOnRow23(CustomerFiles& files, const std::string& hint, const 
   Hint("Clear any entry, press <enter> for " + hint);
   PrintAt(23, 25, "[" + std::string(30, ' ') + "]");
   lib::CodeField field = files.Field(23, 26);
-  lib::CodeChoice choice;
-  choice.code = start;
-  lib::PickRecord(field, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, start);
   PrintAt(23, 25, std::string(32, ' '));
   ClearRow(24);
   answer.code = customers::PadCustomerCode(choice.code);

@@ -112,9 +112,7 @@ Picked AskCustomerCode(Inquiry& q) {
   lib::CodeField field = customers::CustomerLookUpField(q.index, q.overflow_list, q.index_count,
                                                         q.customers, kProgramCode);
   field.PlaceAt(lib::kConfirmLine, 31, 40);
-  lib::CodeChoice choice;
-  choice.code = q.last_code;
-  lib::PickRecord(field, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, q.last_code);
   Picked p;
   p.code = customers::PadCustomerCode(choice.code);
   p.record = choice.record_number;

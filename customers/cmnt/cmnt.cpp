@@ -77,9 +77,7 @@ Prompted AskCode(Maintenance& m, const std::string& prompt, const std::string& t
                                                         m.customers, kProgramCode);
   field.PlaceAt(lib::kPromptLine, 33, 42);
   field.window.prompt = title;
-  lib::CodeChoice choice;
-  choice.code = start;
-  lib::PickRecord(field, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, start);
   lib::ClearLine(lib::kPromptLine);
   Prompted p;
   p.code = customers::PadCustomerCode(choice.code);

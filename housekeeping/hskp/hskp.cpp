@@ -24,9 +24,7 @@ constexpr std::string_view kCode = "HSKP";
 const std::string kMenuTitle = "Accounts Receivable Utilities Menu";
 
 // The last minute digit and the seconds of the time of day.
-std::string RunStamp() {
-  return platform::TimeStamp().substr(3, 3);
-}
+std::string RunStamp() { return platform::TimeStamp().substr(3, 3); }
 
 void ReadParameters(HskpState& s) {
   lib::CommonBlock& b = lib::Common();

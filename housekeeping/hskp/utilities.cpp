@@ -47,9 +47,7 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
   f.window.headings = {"Ship", "Name", "Bill", ""};
   f.window.prompt = "Enter customer code";
   f.end_as_typed = true;  // "END" cancels every utility that asks for a customer
-  f.window.first_extra.file = &s.files.customers;
-  f.window.first_extra.offset = 6;
-  f.window.first_extra.width = 6;
+  f.window.first_extra = lib::TextColumn(&s.files.customers, 6, 6);
   return f;
 }
 

@@ -63,9 +63,7 @@ lib::CodeField Field(Files& f) {
   field.data_file = &f.customers;
   field.window.headings = {"Ship", "Name", "Bill", ""};
   field.window.prompt = "Enter customer code";
-  field.window.first_extra.file = &f.customers;
-  field.window.first_extra.offset = 6;
-  field.window.first_extra.width = 6;
+  field.window.first_extra = lib::TextColumn(&f.customers, 6, 6);
   return field;
 }
 

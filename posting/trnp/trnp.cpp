@@ -380,12 +380,8 @@ void Trnp::CustomerCycle() {
     field.window.headings = {"Ship", "Name", "Sold", ""};
     field.window.prompt = "Enter customer code";
     field.end_as_typed = true;
-    field.window.first_extra.file = &customers;
-    field.window.first_extra.offset = 6;
-    field.window.first_extra.width = 6;
-    lib::CodeChoice choice;
-    choice.code = last_code;
-    lib::SwitchPickRecord(field, choice);
+    field.window.first_extra = lib::TextColumn(&customers, 6, 6);
+    lib::CodeChoice choice = lib::SwitchPickRecordFrom(field, last_code);
     std::string code = lib::PadRight(choice.code, 6);
     bool found = choice.found_in_main || choice.found_in_list;
     if (code == customers::kCashCustomerCode) {
