@@ -48,7 +48,6 @@ class Table {
   int key_width_;
 };
 
-// The shared state and steps of both pickers.
 struct EntryFlags {
   int16_t row, column, length, upper, digits;
 };
@@ -68,13 +67,7 @@ void TakeEntry(EntryFlags f, bool switch_editor, std::string& key, std::string& 
   }
 }
 
-}  // namespace
-
-int AgreeingCharacters(const std::string& a, const std::string& b) {
-  const auto [end_a, end_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-  return static_cast<int>(end_a - a.begin());
-}
-
+// The shared state and steps of both pickers.
 class Picker {
  public:
   Picker(std::vector<std::string>& table, int16_t count, int16_t description_row,
@@ -165,6 +158,13 @@ class Picker {
   std::string& code_;
   std::string description_;
 };
+
+}  // namespace
+
+int AgreeingCharacters(const std::string& a, const std::string& b) {
+  const auto [end_a, end_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<int>(end_a - a.begin());
+}
 
 void PickListItem(std::vector<std::string>& table, int16_t& count, int16_t& description_row,
                   int16_t& description_column, int16_t& field_row, int16_t& field_column,
