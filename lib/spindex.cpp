@@ -118,6 +118,68 @@ NextKey FromList(std::string_view element, int key_width) {
   return result;
 }
 
+// The nearer of the two live entries a walk found. Equal keys: the main entry first, in either
+// direction; the loser's position steps back so that the next call offers it again.
+NextKey Nearer(bool ascending, Entry& main_entry, bool main_live, bool list_live,
+               const OverflowList& list, int key_width, int& main_at, int& list_at) {
+  const int back = ascending ? -1 : 1;
+  if (main_live && list_live) {
+    const std::string& element = list[static_cast<size_t>(list_at - 1)];
+    const std::string_view list_key = ElementKey(element, key_width);
+    if (ascending ? main_entry.key <= list_key : main_entry.key >= list_key) {
+      list_at += back;
+      return FromMain(std::move(main_entry));
+    }
+    main_at += back;
+    return FromList(element, key_width);
+  }
+  if (main_live) return FromMain(std::move(main_entry));
+  if (list_live) return FromList(list[static_cast<size_t>(list_at - 1)], key_width);
+  return NextKey{};
+}
+
+// One step of the merged walk over the index pair, up (ascending) or down.
+NextKey WalkStep(bool up, int key_width, int filler_width, DataFile* index,
+                 const OverflowList& list, int first_main, int first_list, int main_count,
+                 int list_count, float& main_position, float& list_position) {
+  first_main = std::max(first_main, 0);
+  first_list = std::max(first_list, 0);
+  const Sources s = WalkSources(key_width, filler_width, index, list, main_count, list_count);
+  const auto guard_main = [&](float p) {
+    return up ? GuardUp(p, first_main) : GuardDown(p, s.main_count);
+  };
+  const auto guard_list = [&](float p) {
+    return up ? GuardUp(p, first_list) : GuardDown(p, s.list_count);
+  };
+  const double bias = up ? 0.49 : 0.51;
+  const int step = up ? 1 : -1;
+  int main_at = RoundPosition(guard_main(main_position), bias);
+  int list_at = RoundPosition(guard_list(list_position), bias);
+
+  Entry main_entry;
+  bool main_live = false;
+  if (s.has_main) {
+    while ((up ? main_at < s.main_count : main_at > first_main) && !main_live) {
+      main_at += step;
+      // Entry 0 would be the header: the first position allowed is at least 1 for a main index.
+      if (!up && main_at < 1) break;
+      main_entry = ReadEntry(*index, main_at + 1, key_width, filler_width);
+      main_live = main_entry.record_number >= 1 && !IsDeletedKey(main_entry.key, key_width);
+    }
+  }
+  bool list_live = false;
+  while ((up ? list_at < s.list_count : list_at > first_list) && !list_live) {
+    list_at += step;
+    if (!up && list_at < 1) break;
+    list_live = !ElementAbsent(list[static_cast<size_t>(list_at - 1)], key_width);
+  }
+
+  NextKey result = Nearer(up, main_entry, main_live, list_live, list, key_width, main_at, list_at);
+  main_position = guard_main(static_cast<float>(main_at));
+  list_position = guard_list(static_cast<float>(list_at));
+  return result;
+}
+
 }  // namespace
 
 std::string DeletedKeyMarker(int key_width) {
@@ -290,92 +352,15 @@ void MarkOverflowElementsDeleted(int key_width, std::string_view key, OverflowLi
 NextKey NextKeyUp(int key_width, int filler_width, DataFile* index, const OverflowList& list,
                   int first_main, int first_list, int main_count, int list_count,
                   float& main_position, float& list_position) {
-  first_main = std::max(first_main, 0);
-  first_list = std::max(first_list, 0);
-  const Sources s = WalkSources(key_width, filler_width, index, list, main_count, list_count);
-  int main_at = RoundPosition(GuardUp(main_position, first_main), 0.49);
-  int list_at = RoundPosition(GuardUp(list_position, first_list), 0.49);
-
-  Entry main_entry;
-  bool main_live = false;
-  if (s.has_main) {
-    while (main_at < s.main_count && !main_live) {
-      ++main_at;
-      main_entry = ReadEntry(*index, main_at + 1, key_width, filler_width);
-      main_live = main_entry.record_number >= 1 && !IsDeletedKey(main_entry.key, key_width);
-    }
-  }
-  bool list_live = false;
-  while (list_at < s.list_count && !list_live) {
-    ++list_at;
-    list_live = !ElementAbsent(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
-
-  NextKey result;
-  if (main_live && list_live) {
-    // Equal keys: the main entry first; the loser is offered again by the next call.
-    if (main_entry.key <= ElementKey(list[static_cast<size_t>(list_at - 1)], key_width)) {
-      --list_at;
-      result = FromMain(std::move(main_entry));
-    } else {
-      result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-      --main_at;
-    }
-  } else if (main_live) {
-    result = FromMain(std::move(main_entry));
-  } else if (list_live) {
-    result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
-  main_position = GuardUp(static_cast<float>(main_at), first_main);
-  list_position = GuardUp(static_cast<float>(list_at), first_list);
-  return result;
+  return WalkStep(true, key_width, filler_width, index, list, first_main, first_list, main_count,
+                  list_count, main_position, list_position);
 }
 
 NextKey NextKeyDown(int key_width, int filler_width, DataFile* index, const OverflowList& list,
                     int first_main, int first_list, int main_count, int list_count,
                     float& main_position, float& list_position) {
-  first_main = std::max(first_main, 0);
-  first_list = std::max(first_list, 0);
-  const Sources s = WalkSources(key_width, filler_width, index, list, main_count, list_count);
-  int main_at = RoundPosition(GuardDown(main_position, s.main_count), 0.51);
-  int list_at = RoundPosition(GuardDown(list_position, s.list_count), 0.51);
-
-  Entry main_entry;
-  bool main_live = false;
-  if (s.has_main) {
-    while (main_at > first_main && !main_live) {
-      --main_at;
-      // Entry 0 would be the header: the first position allowed is at least 1 for a main index.
-      if (main_at < 1) break;
-      main_entry = ReadEntry(*index, main_at + 1, key_width, filler_width);
-      main_live = main_entry.record_number >= 1 && !IsDeletedKey(main_entry.key, key_width);
-    }
-  }
-  bool list_live = false;
-  while (list_at > first_list && !list_live) {
-    --list_at;
-    if (list_at < 1) break;
-    list_live = !ElementAbsent(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
-
-  NextKey result;
-  if (main_live && list_live) {
-    // Equal keys: the main entry first (in a descending walk too); the loser comes next.
-    if (main_entry.key >= ElementKey(list[static_cast<size_t>(list_at - 1)], key_width)) {
-      ++list_at;
-      result = FromMain(std::move(main_entry));
-    } else {
-      result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-      ++main_at;
-    }
-  } else if (main_live) {
-    result = FromMain(std::move(main_entry));
-  } else if (list_live) {
-    result = FromList(list[static_cast<size_t>(list_at - 1)], key_width);
-  }
-  main_position = GuardDown(static_cast<float>(main_at), s.main_count);
-  list_position = GuardDown(static_cast<float>(list_at), s.list_count);
-  return result;
+  return WalkStep(false, key_width, filler_width, index, list, first_main, first_list, main_count,
+                  list_count, main_position, list_position);
 }
 
 namespace {

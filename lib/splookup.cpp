@@ -233,4 +233,18 @@ void SwitchPickRecord(const CodeField& field, CodeChoice& choice) {
   LookUpField(field, choice, true).Run();
 }
 
+CodeChoice PickRecordFrom(const CodeField& field, std::string code) {
+  CodeChoice choice;
+  choice.code = std::move(code);
+  PickRecord(field, choice);
+  return choice;
+}
+
+CodeChoice SwitchPickRecordFrom(const CodeField& field, std::string code) {
+  CodeChoice choice;
+  choice.code = std::move(code);
+  SwitchPickRecord(field, choice);
+  return choice;
+}
+
 }  // namespace lib

@@ -18,11 +18,17 @@
 // blank code, the caller's leave path.
 #pragma once
 
+#include <string>
+
 #include "lib/spscroll.h"
 
 namespace lib {
 
 void PickRecord(const CodeField& field, CodeChoice& choice);
 void SwitchPickRecord(const CodeField& field, CodeChoice& choice);
+
+// The same, from a fresh choice that offers code: what the callers mostly want.
+CodeChoice PickRecordFrom(const CodeField& field, std::string code);
+CodeChoice SwitchPickRecordFrom(const CodeField& field, std::string code);
 
 }  // namespace lib

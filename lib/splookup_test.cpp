@@ -164,6 +164,18 @@ TEST_F(LookUpTest, ThreeCodesOpenNoWindowAndTheBrowseKeyShowsTheNextCode) {
   ExpectScreenAsBefore();
 }
 
+TEST_F(LookUpTest, TheFromFormsStartOnTheOfferedCode) {
+  Build({{"ABC100", 2}, {"ABD200", 3}, {"ABE300", 4}});
+  Keys({k::kF4, k::kEnter});  // one step on from the offered code
+  CodeChoice choice = PickRecordFrom(field, "ABD200");
+  EXPECT_EQ(choice.code, "ABE300");
+  EXPECT_EQ(choice.record_number, 4);
+  Keys({k::kF3, k::kEnter});
+  choice = SwitchPickRecordFrom(field, "ABD200");
+  EXPECT_EQ(choice.code, "ABC100");
+  EXPECT_EQ(choice.record_number, 2);
+}
+
 TEST_F(LookUpTest, WindowPagesAtBothEndsAndReturnsTheChosenRow) {
   BuildTwenty();
   // Picture i is the screen before key i: 1 the window as it opens, on C03 at the top.

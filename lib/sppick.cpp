@@ -48,13 +48,35 @@ class Table {
   int key_width_;
 };
 
+struct EntryFlags {
+  int16_t row, column, length, upper, digits;
+};
+
+void TakeEntry(EntryFlags f, bool switch_editor, std::string& key, std::string& value) {
+  int16_t yes_no = 0;
+  int16_t masked = 0;
+  int16_t exit_keys = -1;
+  int16_t width = f.length;
+  if (switch_editor) {
+    std::string switch_chars;
+    SwitchInputField(f.row, f.column, f.length, f.upper, f.digits, yes_no, masked, exit_keys, width,
+                     switch_chars, key, value);
+  } else {
+    InputField(f.row, f.column, f.length, f.upper, f.digits, yes_no, masked, exit_keys, width, key,
+               value);
+  }
+}
+
 // The shared state and steps of both pickers.
 class Picker {
  public:
   Picker(std::vector<std::string>& table, int16_t count, int16_t description_row,
-         int16_t description_column, int16_t padded_width, int16_t key_width, bool& found,
+         int16_t description_column, int16_t field_row, int16_t field_column,
+         int16_t padded_width, int16_t key_width, bool upper_case, bool digits_only, bool& found,
          float& position, std::string& exit_key, std::string& code)
       : table_(table, count, key_width),
+        entry_{field_row, field_column, key_width, upper_case ? int16_t{1} : int16_t{0},
+               digits_only ? int16_t{1} : int16_t{0}},
         description_row_(description_row),
         description_column_(description_column),
         description_width_(table_.DescriptionWidth()),
@@ -65,6 +87,13 @@ class Picker {
         code_(code) {}
 
   const Table& table() const { return table_; }
+
+  // One entry in the field; the key that ended it comes back.
+  std::string Take(bool switch_editor) {
+    std::string key;
+    TakeEntry(entry_, switch_editor, key, code_);
+    return key;
+  }
 
   // Pads the entry and finds it: position = the row of an equal code, else the last row below
   // it + 0.5, else 0. The switch form stops at the first row above the code.
@@ -118,6 +147,7 @@ class Picker {
 
  private:
   Table table_;
+  EntryFlags entry_;
   int16_t description_row_;
   int16_t description_column_;
   int description_width_;
@@ -128,25 +158,6 @@ class Picker {
   std::string& code_;
   std::string description_;
 };
-
-struct EntryFlags {
-  int16_t row, column, length, upper, digits;
-};
-
-void TakeEntry(EntryFlags f, bool switch_editor, std::string& key, std::string& value) {
-  int16_t yes_no = 0;
-  int16_t masked = 0;
-  int16_t exit_keys = -1;
-  int16_t width = f.length;
-  if (switch_editor) {
-    std::string switch_chars;
-    SwitchInputField(f.row, f.column, f.length, f.upper, f.digits, yes_no, masked, exit_keys, width,
-                     switch_chars, key, value);
-  } else {
-    InputField(f.row, f.column, f.length, f.upper, f.digits, yes_no, masked, exit_keys, width, key,
-               value);
-  }
-}
 
 }  // namespace
 
@@ -162,14 +173,11 @@ void PickListItem(std::vector<std::string>& table, int16_t& count, int16_t& desc
                   std::string& code) {
   const CommonBlock& common = Common();
   const std::string program = exit_key;
-  Picker pick(table, count, description_row, description_column, padded_width, key_width, found,
-              position, exit_key, code);
+  Picker pick(table, count, description_row, description_column, field_row, field_column,
+              padded_width, key_width, upper_case, digits_only, found, position, exit_key, code);
   const int n = pick.table().Count();
-  const EntryFlags flags{field_row, field_column, key_width, upper_case ? int16_t{1} : int16_t{0},
-                         digits_only ? int16_t{1} : int16_t{0}};
   for (;;) {
-    std::string key;
-    TakeEntry(flags, false, key, code);
+    const std::string key = pick.Take(false);
     pick.Scan(false);
     exit_key.clear();
     const bool blank = IsBlank(code);
@@ -227,14 +235,11 @@ void SwitchPickListItem(std::vector<std::string>& table, int16_t& count, int16_t
                         bool& digits_only, bool& blank_allowed, bool& found, float& position,
                         std::string& exit_key, std::string& code) {
   const CommonBlock& common = Common();
-  Picker pick(table, count, description_row, description_column, padded_width, key_width, found,
-              position, exit_key, code);
+  Picker pick(table, count, description_row, description_column, field_row, field_column,
+              padded_width, key_width, upper_case, digits_only, found, position, exit_key, code);
   const int n = pick.table().Count();
-  const EntryFlags flags{field_row, field_column, key_width, upper_case ? int16_t{1} : int16_t{0},
-                         digits_only ? int16_t{1} : int16_t{0}};
   for (;;) {
-    std::string key;
-    TakeEntry(flags, true, key, code);
+    const std::string key = pick.Take(true);
     exit_key.clear();
     if (IsKey(key, common.KeyFunction3) || IsKey(key, common.KeyFunction4)) {
       if (n == 0) {

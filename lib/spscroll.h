@@ -31,6 +31,15 @@ struct BrowseColumn {
   std::string number_format;
 };
 
+// A column of a record field's text: offset bytes into the record, width bytes long.
+inline BrowseColumn TextColumn(DataFile* file, int16_t offset, int16_t width) {
+  BrowseColumn column;
+  column.file = file;
+  column.offset = offset;
+  column.width = width;
+  return column;
+}
+
 // The window's own settings (the look-up field's arguments 27 to 29 and 31 to 55).
 struct BrowseSettings {
   int16_t top_row = 0;  // 0, or a place off the screen: the lower right corner
@@ -67,6 +76,14 @@ struct CodeField {
   std::string program;  // "CMNT" and the suite's other maintenance programs add codes
   bool end_as_typed = false;  // "END" comes back as typed, for a caller that ends on it
   BrowseSettings window;
+
+  // The field at row and column, its name beside it on the same row.
+  void PlaceAt(int16_t row, int16_t column, int16_t name_at) {
+    field_row = row;
+    field_column = column;
+    name_row = row;
+    name_column = name_at;
+  }
 };
 
 // What a look-up gives back (the look-up field's arguments 20 to 26).

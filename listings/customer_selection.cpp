@@ -48,10 +48,8 @@ void CustomerFiles::Open() {
 
 lib::CodeField CustomerFiles::Field(int row, int column, std::string_view prompt) {
   lib::CodeField field = customers::CustomerLookUpField(index, list, index_count, customers);
-  field.field_row = static_cast<int16_t>(row);
-  field.field_column = static_cast<int16_t>(column);
-  field.name_row = static_cast<int16_t>(row);
-  field.name_column = static_cast<int16_t>(column + 7);
+  field.PlaceAt(static_cast<int16_t>(row), static_cast<int16_t>(column),
+                static_cast<int16_t>(column + 7));
   field.name_width = 23;
   field.window.prompt = std::string(prompt);
   return field;
@@ -160,9 +158,7 @@ std::string AskCodeOnRow23(CustomerFiles& files, const std::string& hint, const 
   Hint("Clear any entry, press <enter> for " + hint);
   PrintAt(23, 25, "[" + std::string(30, ' ') + "]");
   lib::CodeField field = files.Field(23, 26);
-  lib::CodeChoice choice;
-  choice.code = start;
-  lib::PickRecord(field, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, start);
   PrintAt(23, 25, std::string(32, ' '));
   ClearRow(24);
   answer.code = customers::PadCustomerCode(choice.code);

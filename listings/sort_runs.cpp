@@ -1,7 +1,6 @@
 // The external sort of the address labels (see sort_runs.h).
 #include "listings/sort_runs.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "lib/record_view.h"
@@ -13,11 +12,7 @@
 
 namespace listings {
 
-std::string SortRunStamp() {
-  std::string time = platform::TimeOfDay();  // "hh:mm:ss"
-  time.erase(std::remove(time.begin(), time.end(), ':'), time.end());
-  return time;
-}
+std::string SortRunStamp() { return platform::TimeStamp(); }
 
 namespace {
 
@@ -26,9 +21,7 @@ std::string NextSecond(const std::string& stamp) {
   int seconds = std::stoi(stamp.substr(0, 2)) * 3600 + std::stoi(stamp.substr(2, 2)) * 60 +
                 std::stoi(stamp.substr(4, 2));
   seconds = (seconds + 1) % 86400;
-  std::string text = platform::TimeOfDayText(seconds);
-  text.erase(std::remove(text.begin(), text.end(), ':'), text.end());
-  return text;
+  return platform::TimeStampText(seconds);
 }
 
 }  // namespace

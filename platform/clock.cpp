@@ -1,6 +1,7 @@
 // The real and the set clock.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -62,5 +63,13 @@ std::string TimeOfDayText(double seconds_since_midnight) {
 double TimeOfDaySeconds() { return CurrentClock().SecondsSinceMidnight(); }
 
 std::string TimeOfDay() { return TimeOfDayText(TimeOfDaySeconds()); }
+
+std::string TimeStampText(double seconds_since_midnight) {
+  std::string text = TimeOfDayText(seconds_since_midnight);
+  text.erase(std::remove(text.begin(), text.end(), ':'), text.end());
+  return text;
+}
+
+std::string TimeStamp() { return TimeStampText(TimeOfDaySeconds()); }
 
 }  // namespace platform

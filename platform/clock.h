@@ -49,4 +49,8 @@ std::string TimeOfDayText(double seconds_since_midnight);
 double TimeOfDaySeconds();
 std::string TimeOfDay();
 
+// "hhmmss": the same time without its colons, as the stamps of work-file names take it.
+std::string TimeStampText(double seconds_since_midnight);
+std::string TimeStamp();
+
 }  // namespace platform

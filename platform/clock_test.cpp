@@ -16,6 +16,16 @@ TEST(Clock, TimeOfDayText) {
   for (const Case& c : cases) EXPECT_EQ(TimeOfDayText(c.seconds), c.text) << c.seconds;
 }
 
+TEST(Clock, TimeStampIsTheTimeOfDayWithoutColons) {
+  EXPECT_EQ(TimeStampText(0), "000000");
+  EXPECT_EQ(TimeStampText(45296.7), "123456");
+  EXPECT_EQ(TimeStampText(-1), "235959");
+  SetClock fake(3661);
+  InstallClock(&fake);
+  EXPECT_EQ(TimeStamp(), "010101");
+  InstallClock(nullptr);
+}
+
 TEST(Clock, SetClockInstalledForTheRunAndAdvancedAcrossMidnight) {
   SetClock fake(86398.5);
   InstallClock(&fake);

@@ -54,10 +54,7 @@ lib::CodeField CustomerFiles::CodeField(std::string_view program_code) {
 lib::CodeField CustomerFiles::CodeField(std::string_view program_code, int16_t row,
                                         int16_t column, int16_t name_column, int16_t name_width) {
   lib::CodeField field = CodeField(program_code);
-  field.field_row = row;
-  field.field_column = column;
-  field.name_row = row;
-  field.name_column = name_column;
+  field.PlaceAt(row, column, name_column);
   field.name_width = name_width;
   return field;
 }

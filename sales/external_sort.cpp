@@ -17,15 +17,6 @@ namespace sales {
 
 namespace {
 
-// "hh:mm:ss" -> "hhmmss".
-std::string SpillStamp() {
-  std::string stamp;
-  for (char c : platform::TimeOfDay()) {
-    if (c != ':') stamp += c;
-  }
-  return stamp;
-}
-
 // The stored double at 1-based pos of a key (0 past its end).
 double ValueAt(std::string_view key, int pos) {
   const auto at = static_cast<size_t>(pos - 1);
@@ -69,7 +60,7 @@ void ExternalSort::Spill() {
   run.file = std::make_unique<lib::DataFile>();
   // Two spills in one second (or another station's run of the same second) would share a
   // name: the run takes the next free stamp instead, so each run has a file of its own.
-  std::string stamp = SpillStamp();
+  std::string stamp = platform::TimeStamp();
   for (int attempt = 0;; ++attempt) {
     const std::string name = spec_.run_prefix + stamp;
     if (run.file->CreateWork(name, spec_.key_length)) {

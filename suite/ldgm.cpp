@@ -333,9 +333,7 @@ lib::CodeField ChartLookUpField(ChartFiles& files, int row, int column, int name
   field.window.prompt = "Enter account number";
   if (name_column == 0) {
     // No name beside the field: the window shows the description as its column.
-    field.window.first_extra.file = &files.accounts;
-    field.window.first_extra.offset = 6;
-    field.window.first_extra.width = kDescriptionWidth;
+    field.window.first_extra = lib::TextColumn(&files.accounts, 6, kDescriptionWidth);
   }
   return field;
 }
@@ -408,9 +406,7 @@ void LdgmMain() {
     } else {
       lib::CodeField field = ChartLookUpField(files, kFieldRow, kFieldColumn, kFieldColumn + 8);
       field.program = may_change ? "LDGM" : "";
-      lib::CodeChoice choice;
-      choice.code = code;
-      lib::PickRecord(field, choice);
+      lib::CodeChoice choice = lib::PickRecordFrom(field, code);
       key = choice.exit_key;
       code = choice.code;
       if (choice.found_in_main) record = choice.record_number;

@@ -88,9 +88,7 @@ std::string EnterAccount(ChartFiles& chart, const Field& field, std::string& val
     return key;
   }
   lib::CodeField look_up = ChartLookUpField(chart, field.row, field.column, 0);
-  lib::CodeChoice choice;
-  choice.code = value;
-  lib::PickRecord(look_up, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(look_up, value);
   value = choice.code;
   return choice.exit_key;
 }

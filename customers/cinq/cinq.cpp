@@ -111,13 +111,8 @@ Picked AskCustomerCode(Inquiry& q) {
   RefreshIndexView(q);
   lib::CodeField field = customers::CustomerLookUpField(q.index, q.overflow_list, q.index_count,
                                                         q.customers, kProgramCode);
-  field.field_row = lib::kConfirmLine;
-  field.field_column = 31;
-  field.name_row = lib::kConfirmLine;
-  field.name_column = 40;
-  lib::CodeChoice choice;
-  choice.code = q.last_code;
-  lib::PickRecord(field, choice);
+  field.PlaceAt(lib::kConfirmLine, 31, 40);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, q.last_code);
   Picked p;
   p.code = customers::PadCustomerCode(choice.code);
   p.record = choice.record_number;

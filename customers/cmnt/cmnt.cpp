@@ -24,8 +24,6 @@ using customers::CustomerFileHeader;
 using customers::CustomerIndexEntry;
 using customers::CustomerRecord;
 
-constexpr int kKeyWidth = customers::kCustomerCodeWidth;
-
 // The cash and in-house customers of the first run.
 CustomerRecord SpecialCustomer(const Maintenance& m, std::string_view code, std::string_view name) {
   const lib::CommonBlock& b = lib::Common();
@@ -77,14 +75,9 @@ Prompted AskCode(Maintenance& m, const std::string& prompt, const std::string& t
   lib::ShowLineAt(lib::kPromptLine, 13, prompt);
   lib::CodeField field = customers::CustomerLookUpField(m.index, m.overflow_list, m.index_count,
                                                         m.customers, kProgramCode);
-  field.field_row = lib::kPromptLine;
-  field.field_column = 33;
-  field.name_row = lib::kPromptLine;
-  field.name_column = 42;
+  field.PlaceAt(lib::kPromptLine, 33, 42);
   field.window.prompt = title;
-  lib::CodeChoice choice;
-  choice.code = start;
-  lib::PickRecord(field, choice);
+  lib::CodeChoice choice = lib::PickRecordFrom(field, start);
   lib::ClearLine(lib::kPromptLine);
   Prompted p;
   p.code = customers::PadCustomerCode(choice.code);

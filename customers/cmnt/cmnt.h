@@ -36,6 +36,8 @@ inline constexpr std::string_view kProgramCode = "CMNT";
 inline constexpr int kFirstFormField = 3;
 inline constexpr int kLastFormField = 22;
 inline constexpr int kRecordFields = 36;
+// The key width of the customer index pair.
+inline constexpr int kKeyWidth = customers::kCustomerCodeWidth;
 // The overflow index is merged once it holds this many entries (deleted ones included).
 inline constexpr int kMergeThreshold = 200;
 // The value column of the form and the description column of the coded fields.

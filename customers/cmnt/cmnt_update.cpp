@@ -40,8 +40,6 @@ using customers::CustomerFileHeader;
 using customers::CustomerIndexEntry;
 using customers::CustomerRecord;
 
-constexpr int kKeyWidth = customers::kCustomerCodeWidth;
-
 // A failed read or write of a damaged file goes to the error handler, which reports it.
 template <class T>
 T Checked(platform::Result<T> result) {

@@ -19,28 +19,29 @@
 namespace ttrp {
 namespace {
 
-EditorField Text(int16_t column, int16_t length, bool upper, bool exit_keys, std::string help,
-                 std::string default_value = "") {
+// What every field of these screens sets; Text and Number add their own.
+EditorField Placed(int16_t column, int16_t length, int16_t width, std::string help) {
   EditorField f;
   f.column = column;
   f.max_length = length;
+  f.width = width;
+  f.help = std::move(help);
+  return f;
+}
+EditorField Text(int16_t column, int16_t length, bool upper, bool exit_keys, std::string help,
+                 std::string default_value = "") {
+  EditorField f = Placed(column, length, length, std::move(help));
   f.upper = upper;
   f.exit_keys = exit_keys;
-  f.width = length;
-  f.help = std::move(help);
   f.default_value = std::move(default_value);
   return f;
 }
 EditorField Number(int16_t column, int16_t length, int16_t width, FieldKind kind,
                    std::string format, std::string help = "") {
-  EditorField f;
-  f.column = column;
-  f.max_length = length;
+  EditorField f = Placed(column, length, width, std::move(help));
   f.numeric = true;
-  f.width = width;
   f.kind = kind;
   f.format = std::move(format);
-  f.help = std::move(help);
   return f;
 }
 
@@ -112,6 +113,21 @@ void ClearScreen() {
   console.Cls();
 }
 
+// The terms and types screens alike: the row number in the first title, the page in the second,
+// the grid from row 4.
+EditorScreen TableScreen(std::string title, int pages, int lines, int max_rows) {
+  EditorScreen s;
+  s.titles = {std::move(title), "Page   "};
+  s.row_title = 0;
+  s.page_title = 1;
+  s.title_row = 1;
+  s.grid_top = 4;
+  s.pages = pages;
+  s.lines = lines;
+  s.max_rows = max_rows;
+  return s;
+}
+
 }  // namespace
 
 const std::vector<std::string> kPricingBaseTexts = {
@@ -125,34 +141,21 @@ const std::vector<std::string> kPricingBaseTexts = {
 };
 
 EditorScreen TermsScreen() {
-  EditorScreen s;
-  s.titles = {"Update Terms   ", "Page   "};
-  s.row_title = 0;
-  s.page_title = 1;
-  s.title_row = 1;
+  EditorScreen s = TableScreen("Update Terms   ", 2, 17, customers::kMaxTermsRows);
   s.heads = {"Description ", "Discount %", "Discount Days", "Net", "Date Due"};
   s.widths = {24, 10, 13, 13, 13};
-  s.grid_top = 4;
   s.fields = {
       Text(8, 12, false, true, "Enter your description., e.g. Net 30 Days."),
       Number(29, 6, 6, FieldKind::kSingle, "###.##"), Number(43, 3, 3, FieldKind::kInteger, "###"),
       Number(57, 3, 3, FieldKind::kInteger, "###"), Number(71, 3, 3, FieldKind::kInteger, "###")};
-  s.pages = 2;
-  s.lines = 17;
-  s.max_rows = customers::kMaxTermsRows;
   return s;
 }
 
 EditorScreen TypesScreen() {
-  EditorScreen s;
-  s.titles = {"Update Type    ", "Page   "};
-  s.row_title = 0;
-  s.page_title = 1;
-  s.title_row = 1;
+  EditorScreen s = TableScreen("Update Type    ", 13, 8, customers::kMaxTypeRows);
   s.heads = {"Description", "Base",       "Discount %", "Sales Over",
              "Discount %",  "Sales Over", "Discount %", "PL"};
   s.widths = {12, 4, 10, 10, 10, 10, 10, 4};
-  s.grid_top = 4;
   s.fields = {Text(2, 12, false, true, "Enter your description., e.g. Retailers."),
               Text(16, 1, true, false, "", "1"),
               Number(22, 6, 6, FieldKind::kSingle, "###.##"),
@@ -161,9 +164,6 @@ EditorScreen TypesScreen() {
               Number(53, 8, 10, FieldKind::kDouble, "##,###,###"),
               Number(66, 6, 6, FieldKind::kSingle, "###.##"),
               Text(76, 1, true, false, "", "0")};
-  s.pages = 13;
-  s.lines = 8;
-  s.max_rows = customers::kMaxTypeRows;
   return s;
 }
 

@@ -29,10 +29,7 @@ const std::vector<std::string> kMenuEntries = {"Set up terms", "Set up type", "S
                                                "Return to the accounts receivable menu"};
 
 // mmss of the time of day.
-std::string MinuteSecondStamp() {
-  const std::string time = platform::TimeOfDay();  // "hh:mm:ss"
-  return time.size() >= 8 ? time.substr(3, 2) + time.substr(6, 2) : "0000";
-}
+std::string MinuteSecondStamp() { return platform::TimeStamp().substr(2, 4); }
 
 // The sort work file of the salesrep set-up, created empty; a stamp another station holds gives
 // way to the next.

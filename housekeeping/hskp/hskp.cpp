@@ -23,11 +23,8 @@ namespace {
 constexpr std::string_view kCode = "HSKP";
 const std::string kMenuTitle = "Accounts Receivable Utilities Menu";
 
-// Characters 5, 7 and 8 of "hh:mm:ss".
-std::string RunStamp() {
-  const std::string t = platform::TimeOfDay();
-  return t.size() >= 8 ? std::string{t[4], t[6], t[7]} : "000";
-}
+// The last minute digit and the seconds of the time of day.
+std::string RunStamp() { return platform::TimeStamp().substr(3, 3); }
 
 void ReadParameters(HskpState& s) {
   lib::CommonBlock& b = lib::Common();

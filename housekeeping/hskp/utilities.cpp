@@ -41,17 +41,13 @@ lib::CodeField CustomerField(int row, int code_column, int name_column) {
   f.list = &s.files.overflow_list;
   f.main_count = static_cast<int16_t>(s.files.index_count);
   f.list_count = static_cast<int16_t>(s.files.overflow_list.size());
-  f.field_row = static_cast<int16_t>(row);
-  f.field_column = static_cast<int16_t>(code_column);
-  f.name_row = static_cast<int16_t>(row);
-  f.name_column = static_cast<int16_t>(name_column);
+  f.PlaceAt(static_cast<int16_t>(row), static_cast<int16_t>(code_column),
+            static_cast<int16_t>(name_column));
   f.data_file = &s.files.customers;
   f.window.headings = {"Ship", "Name", "Bill", ""};
   f.window.prompt = "Enter customer code";
   f.end_as_typed = true;  // "END" cancels every utility that asks for a customer
-  f.window.first_extra.file = &s.files.customers;
-  f.window.first_extra.offset = 6;
-  f.window.first_extra.width = 6;
+  f.window.first_extra = lib::TextColumn(&s.files.customers, 6, 6);
   return f;
 }
 

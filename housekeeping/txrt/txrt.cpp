@@ -58,17 +58,12 @@ lib::CodeField Field(Files& f) {
   field.list = &f.list;
   field.main_count = static_cast<int16_t>(f.index_count);
   field.list_count = static_cast<int16_t>(f.list.size());
-  field.field_row = 23;
-  field.field_column = 26;
-  field.name_row = 23;
-  field.name_column = 33;
+  field.PlaceAt(23, 26, 33);
   field.name_width = 23;
   field.data_file = &f.customers;
   field.window.headings = {"Ship", "Name", "Bill", ""};
   field.window.prompt = "Enter customer code";
-  field.window.first_extra.file = &f.customers;
-  field.window.first_extra.offset = 6;
-  field.window.first_extra.width = 6;
+  field.window.first_extra = lib::TextColumn(&f.customers, 6, 6);
   return field;
 }
 

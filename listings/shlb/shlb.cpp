@@ -87,9 +87,7 @@ std::string AskDeliverTo(Run& run) {
     lib::CodeField field = run.files.Field(4, kEntryColumn);
     field.name_row = 0;  // the name is the form's own field
     field.data_file = nullptr;
-    lib::CodeChoice choice;
-    choice.code = run.form.code;
-    lib::PickRecord(field, choice);
+    lib::CodeChoice choice = lib::PickRecordFrom(field, run.form.code);
     report_kit::ClearRow(lib::kPromptLine);
     if (report_kit::IsLeaveKey(choice.exit_key)) return choice.exit_key;
     const std::string code = customers::PadCustomerCode(choice.code);

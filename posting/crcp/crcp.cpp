@@ -167,12 +167,8 @@ void CustomerLoop(Crcp& c) {
     field.data_file = nullptr;
     field.window.headings = {"Ship", "Name", "Bill", ""};
     field.window.prompt = "Enter customer code";
-    field.window.first_extra.file = &c.customers;
-    field.window.first_extra.offset = 6;
-    field.window.first_extra.width = 6;
-    lib::CodeChoice choice;
-    choice.code = b.Receipt.CustomerCode;
-    lib::SwitchPickRecord(field, choice);
+    field.window.first_extra = lib::TextColumn(&c.customers, 6, 6);
+    lib::CodeChoice choice = lib::SwitchPickRecordFrom(field, b.Receipt.CustomerCode);
     const std::string code = lib::PadRight(choice.code, 6);
     lib::ClearLine(24);
     if (Is(choice.exit_key, b.KeyEscape)) return;

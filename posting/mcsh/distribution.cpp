@@ -85,12 +85,8 @@ FieldAnswer EnterAccount(Mcsh& m, int row, const std::string& current) {
   field.data_file = nullptr;
   field.window.headings = {"Acct", "Description", "", ""};
   field.window.prompt = "Enter account number";
-  field.window.first_extra.file = &m.accounts;
-  field.window.first_extra.offset = 6;
-  field.window.first_extra.width = 30;
-  lib::CodeChoice choice;
-  choice.code = current;
-  lib::SwitchPickRecord(field, choice);
+  field.window.first_extra = lib::TextColumn(&m.accounts, 6, 30);
+  lib::CodeChoice choice = lib::SwitchPickRecordFrom(field, current);
   return {lib::PadRight(choice.code, 6), choice.exit_key};
 }
 

@@ -373,22 +373,15 @@ void Trnp::CustomerCycle() {
     field.list = &overflow_list;
     field.main_count = static_cast<int16_t>(index_count);
     field.list_count = static_cast<int16_t>(overflow_list.size());
-    field.field_row = kPromptRow;
-    field.field_column = 31;
-    field.name_row = kPromptRow;
-    field.name_column = 40;
+    field.PlaceAt(kPromptRow, 31, 40);
     field.data_file = &customers;
     field.name_offset = 12;
     field.name_width = 30;
     field.window.headings = {"Ship", "Name", "Sold", ""};
     field.window.prompt = "Enter customer code";
     field.end_as_typed = true;
-    field.window.first_extra.file = &customers;
-    field.window.first_extra.offset = 6;
-    field.window.first_extra.width = 6;
-    lib::CodeChoice choice;
-    choice.code = last_code;
-    lib::SwitchPickRecord(field, choice);
+    field.window.first_extra = lib::TextColumn(&customers, 6, 6);
+    lib::CodeChoice choice = lib::SwitchPickRecordFrom(field, last_code);
     std::string code = lib::PadRight(choice.code, 6);
     bool found = choice.found_in_main || choice.found_in_list;
     if (code == customers::kCashCustomerCode) {

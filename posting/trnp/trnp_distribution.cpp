@@ -276,9 +276,7 @@ class DistributionEditor {
       field.digits_only = true;
       field.window.headings = {"Acct", "Description", "", ""};
       field.window.prompt = "Enter account number";
-      lib::CodeChoice choice;
-      choice.code = Trimmed(w.account);
-      lib::SwitchPickRecord(field, choice);
+      lib::CodeChoice choice = lib::SwitchPickRecordFrom(field, Trimmed(w.account));
       if (!choice.exit_key.empty()) return choice.exit_key;
       const std::string typed = Trimmed(choice.code);
       const std::string account = lib::PadRight(typed, 6);

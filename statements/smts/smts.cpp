@@ -96,8 +96,7 @@ void OpenFiles(Run& run) {
 // SMT1, SMT2 and SMT3 + the minutes and seconds of the time of day, each created exclusively (a
 // stamp another station holds gives way to the next) and locked whole for the run.
 void CreateWorkFiles(Run& run) {
-  const std::string now = platform::TimeOfDay();
-  std::string stamp = now.substr(3, 2) + now.substr(6, 2);
+  std::string stamp = platform::TimeStamp().substr(2, 4);
   const int lengths[3] = {kStatementItemLength, kStatementItemLength, kAgingItemLength};
   for (int attempt = 0; attempt < 10000; ++attempt, stamp = lib::NextStamp(stamp)) {
     int made = 0;
