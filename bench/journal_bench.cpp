@@ -16,7 +16,6 @@
 #include "lib/spindex.h"
 #include "lib/sysparam.h"
 #include "lib/sysparam_fixture.h"
-#include "platform/host_path.h"
 #include "platform/update_journal.h"
 #include "posting/customer_fields.h"
 #include "posting/gl_files.h"
@@ -25,6 +24,7 @@
 #include "posting/posting_update.h"
 #include "posting/sales_history.h"
 #include "posting/write_hook.h"
+#include "tests/support/data_dir_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -36,10 +36,7 @@ enum class Mode { kNoJournal = 0, kJournalFlushed = 1, kJournalUnflushed = 2 };
 class DataDir {
  public:
   DataDir() {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
+    testing_support::MapDataDrive(dir_);
     dir_.Write("SYSPARAM.RND", lib::fixtures::SysparamBuilder().CalendarYears(24, 1).Bytes());
     std::vector<posting::LedgerRecord> chain;
     for (int i = 1; i <= 20; ++i) {
@@ -59,7 +56,7 @@ class DataDir {
     dir_.Write("GLACCTS.RND", chart.accounts);
     dir_.Write("GLBUDGET.RND", chart.budget);
   }
-  ~DataDir() { platform::SetDriveMap(platform::DriveMap{}); }
+  ~DataDir() { testing_support::UnmapDataDrive(); }
 
  private:
   testing_support::TempDir dir_;
@@ -91,6 +88,18 @@ posting::GlBatchLine Line(const std::string& account, double amount) {
   return line;
 }
 
+// A batch of period 15 for customer C1 on 24.03.15.
+posting::GlBatch Batch(posting::GlJournal journal, int16_t transaction_type) {
+  posting::GlBatch batch;
+  batch.period = 15;
+  batch.journal = journal;
+  batch.date = "240315";
+  batch.currency = "U";
+  batch.reference = "C1    C1    ";
+  batch.transaction_type = transaction_type;
+  return batch;
+}
+
 void Check(bool ok) {
   if (!ok) std::abort();
 }
@@ -102,13 +111,7 @@ void FullPosting(Files& f, Mode mode) {
   }
   auto position = posting::TestLedgerPosition(f.customers, f.ledger, 2, 2, "  1001", "", 'I');
   Check(position.ok());
-  posting::GlBatch batch;
-  batch.period = 15;
-  batch.journal = posting::GlJournal::kSales;
-  batch.date = "240315";
-  batch.currency = "U";
-  batch.reference = "C1    C1    ";
-  batch.transaction_type = 1;
+  posting::GlBatch batch = Batch(posting::GlJournal::kSales, 1);
   batch.lines = {Line("400000", -100), Line("230000", -13), Line("101000", 113)};
   const posting::GlFiles gl{f.index, lib::ReadIndexEntryCount(f.index), f.accounts, f.budget,
                             f.entries};
@@ -150,13 +153,7 @@ void FullPosting(Files& f, Mode mode) {
 // CRCP's receipt of invoice 101: its payment and discount records, the balance, the batch.
 void Receipt(Files& f, Mode mode) {
   for (lib::DataFile* file : {&f.budget, &f.entries, &f.customers, &f.ledger}) file->Lock();
-  posting::GlBatch batch;
-  batch.period = 15;
-  batch.journal = posting::GlJournal::kCash;
-  batch.date = "240315";
-  batch.currency = "U";
-  batch.reference = "C1    C1    ";
-  batch.transaction_type = 2;
+  posting::GlBatch batch = Batch(posting::GlJournal::kCash, 2);
   batch.cheque_number = "555";
   batch.fallback_slot = true;
   batch.lines = {Line("101000", -10), Line("100000", 10)};

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "lib/common.h"
-#include "platform/host_path.h"
 #include "posting/customer_fields.h"
 #include "posting/ledger_file.h"
 #include "posting/posting_fixture.h"
+#include "tests/support/data_dir_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,10 +22,7 @@ constexpr int kRecords = 10000;
 class DataDir {
  public:
   DataDir() {
-    platform::DriveMap drives;
-    drives.Set('K', dir_.path().string());
-    platform::SetDriveMap(drives);
-    lib::Common().DataDrive = "K";
+    testing_support::MapDataDrive(dir_);
     std::vector<std::string> customers;
     for (int c = 0; c < kCustomers; ++c) {
       const std::string code = "C" + std::to_string(c);
@@ -34,7 +31,7 @@ class DataDir {
     dir_.Write("ARCUSTS.RND", posting::fixtures::CustomerFile(customers));
     dir_.Write("ARBKET.RND", "");
   }
-  ~DataDir() { platform::SetDriveMap(platform::DriveMap{}); }
+  ~DataDir() { testing_support::UnmapDataDrive(); }
 
  private:
   testing_support::TempDir dir_;

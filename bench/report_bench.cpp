@@ -287,11 +287,11 @@ std::string RunOnce(const Program& p) {
     return platform::CarriedState{lib::EncodeCommonBlock(block, form),
                                   platform::ScreenState{}.Serialize()};
   };
-  lib::ProgramSpec spec;
-  spec.code = p.code;
-  spec.report_program = true;
-  spec.level_from_table = false;  // the level table is not what is measured
-  const int status = lib::RunProgram(spec, p.main, std::move(sides));
+  lib::ProgramSpec program;
+  program.code = p.code;
+  program.report_program = true;
+  program.level_from_table = false;  // the level table is not what is measured
+  const int status = lib::RunProgram(program, p.main, std::move(sides));
   lib::CloseAllFiles();
   if (status != lib::kExitHandedOver || std::getenv("KESTOVAN_BENCH_SCREEN") != nullptr) {
     std::fprintf(stderr, "%s ended with %d\n", p.code.c_str(), status);

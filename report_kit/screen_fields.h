@@ -1,6 +1,6 @@
 // The field side of a report's question screen as the listing and label
 // programs ask it: text at a place, the answer echo, one-field entry from a
-// field spec and the moves of a question loop. (The hint line is Hint of
+// field's description and the moves of a question loop. (The hint line is Hint of
 // question_screen.h.)
 #pragma once
 

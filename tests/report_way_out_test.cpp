@@ -68,34 +68,32 @@ class ReportWayOutTest : public report_kit::fixtures::ReportCompanyTest {
   // it hands over.
   std::string LeaveEarly(const Program &p) {
     Keys({k::kF10, " ", k::kF10, " ", k::kF10, " ", k::kF10});
-    lib::ProgramSpec spec;
-    spec.code = p.code;
-    spec.report_program = true;
-    RunReport(spec, p.main, p.form);
+    lib::ProgramSpec program;
+    program.code = p.code;
+    program.report_program = true;
+    RunReport(program, p.main, p.form);
     return HandedTo();
+  }
+  // Every report program, left early, hands over somewhere and never to SCRV.
+  void ExpectEveryProgramLeavesWithoutScrv() {
+    for (const Program &p : ReportPrograms()) {
+      SCOPED_TRACE(p.code);
+      const std::string target = LeaveEarly(p);
+      EXPECT_FALSE(target.empty());
+      EXPECT_NE(target, "SCRV");
+      lib::CloseAllFiles();
+    }
   }
 };
 
 TEST_F(ReportWayOutTest, AFlagHandedInWithoutAReportOfThisRunNeverLeadsToScrv) {
-  for (const Program &p : ReportPrograms()) {
-    SCOPED_TRACE(p.code);
-    const std::string target = LeaveEarly(p);
-    EXPECT_FALSE(target.empty());
-    EXPECT_NE(target, "SCRV");
-    lib::CloseAllFiles();
-  }
+  ExpectEveryProgramLeavesWithoutScrv();
 }
 
 TEST_F(ReportWayOutTest, AnEmptyCustomerFileLeavesWithoutScrvEither) {
   WriteFile("ARCUSTS", cf::CustomerFileBuilder().Bytes());
   WriteFile("ARINDEX", cf::CustomerIndexBuilder().Bytes());
-  for (const Program &p : ReportPrograms()) {
-    SCOPED_TRACE(p.code);
-    const std::string target = LeaveEarly(p);
-    EXPECT_FALSE(target.empty());
-    EXPECT_NE(target, "SCRV");
-    lib::CloseAllFiles();
-  }
+  ExpectEveryProgramLeavesWithoutScrv();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class ForwardingStarter final : public platform::ProgramStarter {
   platform::RecordingProgramStarter& to_;
 };
 
-// What comes in with the block besides the program's own spec.
+// What comes in with the block besides the program's own description.
 struct HandIn {
   lib::BlockForm form = lib::BlockForm::kStandard;  // how the block is encoded
   bool blank_screen = false;       // a blank screen carried with it; otherwise none
@@ -54,8 +54,8 @@ inline HandIn BlankScreen() {
 
 class ProgramRuns {
  public:
-  // Runs main as the program of spec with block handed in; gives the exit status.
-  int Run(const lib::ProgramSpec& spec, const std::function<void()>& main,
+  // Runs main as the program described with block handed in; gives the exit status.
+  int Run(const lib::ProgramSpec& program, const std::function<void()>& main,
           const lib::CommonBlock& block, const HandIn& in = {}) {
     lib::FrameSides sides;
     sides.starter = std::make_unique<ForwardingStarter>(starts_);
@@ -67,16 +67,16 @@ class ProgramRuns {
     sides.receive = [bytes, screen]() -> platform::Result<platform::CarriedState> {
       return platform::CarriedState{bytes, screen};
     };
-    return lib::RunProgram(spec, main, std::move(sides));
+    return lib::RunProgram(program, main, std::move(sides));
   }
-  // The same for program code, its spec the default but for the form and the rights check.
+  // The same for program code, described by the defaults but for the form and the rights check.
   int Run(const std::string& code, const std::function<void()>& main, const lib::CommonBlock& block,
           const HandIn& in = {}, bool check_rights = true) {
-    lib::ProgramSpec spec;
-    spec.code = code;
-    spec.form = in.form;
-    spec.check_rights = check_rights;
-    return Run(spec, main, block, in);
+    lib::ProgramSpec program;
+    program.code = code;
+    program.form = in.form;
+    program.check_rights = check_rights;
+    return Run(program, main, block, in);
   }
 
   // Forgets the starts so far (and a start set to fail).

@@ -187,7 +187,7 @@ class ReportHarness : public ScreenTest {
     program_spec.report_program = true;
     return RunReport(program_spec, main);
   }
-  // The same with a program's own spec and the form its common block comes in.
+  // The same with a program described in full and the form its common block comes in.
   int RunReport(const lib::ProgramSpec &program_spec, const std::function<void()> &main,
                 lib::BlockForm form = lib::BlockForm::kStandard) {
     runs_.Forget();
